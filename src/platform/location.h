@@ -1,0 +1,14 @@
+#pragma once
+// A database location is written as server, colon, path on the server ("SERVIDOR:C:\DADOS\X.FDB").
+
+#include <QString>
+
+namespace TGeral {
+
+// The text before the first colon; a server written as name, backslash and a four-digit port
+// keeps only the name. Empty when the location has no colon.
+QString ServidorDoCaminho(const QString& localizacao);
+// Everything after the first colon (the whole text when there is none).
+QString BancoDoCaminho(const QString& localizacao);
+
+} // namespace TGeral

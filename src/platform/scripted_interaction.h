@@ -1,0 +1,48 @@
+#pragma once
+// An interaction without a screen: records every message and processing text, and answers
+// questions and input boxes from queues filled beforehand. Used by the tests and any headless run.
+
+#include "platform/interaction.h"
+
+#include <QQueue>
+#include <QStringList>
+
+namespace platform {
+
+class ScriptedInteraction : public Interaction {
+public:
+    struct Message {
+        QString text;
+        DialogKind kind;
+    };
+
+    // Answers for the coming questions, in order; an empty queue answers "No".
+    void answerQuestions(std::initializer_list<bool> answers);
+    // Values for the coming input boxes, in order; nullopt-like empty queue means "Cancelar".
+    void answerTextInputs(const QStringList& values);
+    void answerPasswords(const QStringList& values);
+
+    const QList<Message>& messages() const { return messages_; }
+    QStringList messageTexts() const;
+    const QStringList& processingTexts() const { return processingTexts_; }
+    void clear();
+
+    DialogButton messageDialog(const QString& text, DialogKind kind,
+                               const QList<DialogButton>& buttons) override;
+    bool textInput(const QString& caption, const QString& prompt, int maxLength,
+                   QString& value) override;
+    QString passwordInput(const QString& caption, const QString& prompt) override;
+    void processing(bool show, const QString& message) override;
+    bool processingVisible() const override { return processingVisible_; }
+    void processEvents() override {}
+
+private:
+    QList<Message> messages_;
+    QStringList processingTexts_;
+    QQueue<bool> questionAnswers_;
+    QQueue<QString> textAnswers_;
+    QQueue<QString> passwordAnswers_;
+    bool processingVisible_ = false;
+};
+
+} // namespace platform
