@@ -1,0 +1,70 @@
+#pragma once
+// The installation settings: every account, password, host and secret that the office's
+// installation supplies. They live in one file beside the executable that only its owner may
+// read, and nothing here is ever logged or shown.
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform {
+
+inline constexpr auto kInstallationSettingsFile = "sondrelia-settings.ini";
+
+struct Account {
+    QString user;
+    QString password;
+};
+
+struct InstallationSettings {
+    // Databases: the administrator account with its default and hardened passwords, and the
+    // accounts of the register-system connections.
+    QString adminUser;
+    QString defaultPassword;
+    QString hardenedPassword;
+    Account protesto;
+    Account notas;
+    Account rgi;
+
+    // The central: our account, the two environments' hosts, and the CA file trusted for them
+    // (empty: the system's store).
+    Account central;
+    QString centralProductionHost;
+    QString centralHomologationHost;
+    QString caFile;
+
+    QString internetCheckUrl;
+    QString websiteProduction;
+    QString websiteHomologation;
+
+    QString supportPhone;
+    QString supportEmail;
+    QString supportWeb;
+
+    // Offset of the stored password form shared with the management system.
+    int passwordOffset = 0;
+    // Secret behind the support code; without it no support code is accepted.
+    QByteArray supportSecret;
+
+    // Reads the file; throws SettingsError when it is missing, unreadable, readable by others, or
+    // holds an invalid value.
+    static InstallationSettings load(const QString& path);
+    // The file beside the executable.
+    static QString defaultPath();
+};
+
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(const QString& text)
+        : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// True when someone other than the file's owner may read it.
+bool readableByOthers(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/ini_file.h"
+#include "platform/installation_settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsFiles : public testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString write(const QString& name, const QByteArray& content,
+                  QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
+                                                         QFileDevice::WriteOwner) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QFile::setPermissions(path, permissions);
+        return path;
+    }
+};
+
+TEST_F(SettingsFiles, IniNamesIgnoreCaseAndMissingKeysAreEmpty) {
+    const auto path = write(QStringLiteral("Config.ini"),
+                            "; comment\r\n[Database]\r\nsondrelia=SERVIDOR:C:\\X.FDB\r\n"
+                            "Hash = S \r\nhash=N\r\n[OUTRA]\r\nGERENCIAL=nao\r\n");
+    const auto ini = platform::IniFile::load(path);
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ(ini.value(QStringLiteral("DATABASE"), QStringLiteral("SONDRELIA")),
+              QStringLiteral("SERVIDOR:C:\\X.FDB"));
+    EXPECT_EQ(ini.value(QStringLiteral("DATABASE"), QStringLiteral("HASH")), QStringLiteral("S"));
+    EXPECT_EQ(ini.value(QStringLiteral("DATABASE"), QStringLiteral("GERENCIAL")), QString());
+    EXPECT_FALSE(platform::IniFile::load(dir.filePath(QStringLiteral("none.ini"))).exists());
+}
+
+TEST_F(SettingsFiles, LoadsEverySetting) {
+    const auto path = write(QStringLiteral("s.ini"), "[DATABASE]\nADMIN_USER=SYSDBA\n"
+                                                     "DEFAULT_PASSWORD=a\nHARDENED_PASSWORD=b\n"
+                                                     "[RGI]\nUSER=R\nPASSWORD=r\n"
+                                                     "[CENTRAL]\nUSER=c\nPASSWORD=p\n"
+                                                     "HOMOLOGATION_HOST=h.example\n"
+                                                     "[GERENCIAL]\nPASSWORD_OFFSET=7\n"
+                                                     "[SUPPORT]\nCODE_SECRET=xyz\nPHONE=(21) 1\n");
+    const auto s = platform::InstallationSettings::load(path);
+    EXPECT_EQ(s.adminUser, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(s.hardenedPassword, QStringLiteral("b"));
+    EXPECT_EQ(s.rgi.user, QStringLiteral("R"));
+    EXPECT_EQ(s.central.password, QStringLiteral("p"));
+    EXPECT_EQ(s.centralHomologationHost, QStringLiteral("h.example"));
+    EXPECT_EQ(s.passwordOffset, 7);
+    EXPECT_EQ(s.supportSecret, QByteArray("xyz"));
+    EXPECT_EQ(s.supportPhone, QStringLiteral("(21) 1"));
+}
+
+TEST_F(SettingsFiles, RefusesMissingOpenOrInvalidFiles) {
+    using P = QFileDevice;
+    struct Case {
+        const char* name;
+        QByteArray content;
+        P::Permissions permissions;
+        const char* fragment;
+    } cases[] = {
+        {"group.ini", "[DATABASE]\n", P::ReadOwner | P::WriteOwner | P::ReadGroup, "OUTROS"},
+        {"world.ini", "[DATABASE]\n", P::ReadOwner | P::WriteOwner | P::ReadOther, "OUTROS"},
+        {"offset.ini", "[GERENCIAL]\nPASSWORD_OFFSET=abc\n", P::ReadOwner, "PASSWORD_OFFSET"},
+        {"big.ini", "[GERENCIAL]\nPASSWORD_OFFSET=300\n", P::ReadOwner, "PASSWORD_OFFSET"},
+    };
+    for (const auto& c : cases) {
+        const auto path = write(QString::fromLatin1(c.name), c.content, c.permissions);
+        try {
+            platform::InstallationSettings::load(path);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const platform::SettingsError& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.fragment))) << c.name;
+        }
+    }
+    EXPECT_THROW(platform::InstallationSettings::load(dir.filePath(QStringLiteral("x.ini"))),
+                 platform::SettingsError);
+}
+
+} // namespace
