@@ -1,0 +1,190 @@
+-- Local database "SONDRELIA" at schema version 12.
+-- Create the database with DEFAULT CHARACTER SET ISO8859_1, then run these statements in order.
+-- Each statement ends with ";" at the end of a line; keep the file free of SET TERM and
+-- procedural blocks, so that it can be run by sondrelia-create-local-db and by isql alike.
+
+CREATE TABLE PEDIDOS (
+    ID_PEDIDO                INTEGER NOT NULL,
+    ID_ATO                   INTEGER,
+    CD_ORIGEM                VARCHAR(10),
+    DS_BAIRRO                VARCHAR(40),
+    DS_COMPLEMENTO_A         VARCHAR(20),
+    DS_COMPLEMENTO_B         VARCHAR(20),
+    DS_LOGRADOURO            VARCHAR(80),
+    DS_OBS_ATO               VARCHAR(100),
+    DS_PD_DS_TIPO_DOC_EXT    VARCHAR(30),
+    DS_PD_DS_TIPO_PEDIDO_EXT VARCHAR(60),
+    DS_PD_FINALIDADE_EXT     VARCHAR(60),
+    DS_PD_STATUS_PEDIDO_EXT  VARCHAR(30),
+    DS_PD_TIPO_ATO_EXT       VARCHAR(20),
+    DS_REQUERENTE            VARCHAR(100),
+    DT_ATO                   DATE,
+    HR_ATO                   TIME,
+    DT_PEDIDO                DATE,
+    HR_PEDIDO                TIME,
+    DT_SLA                   DATE,
+    HR_SLA                   TIME,
+    DT_STATUS                DATE,
+    HR_STATUS                TIME,
+    DT_SINCRONIA             DATE,
+    HR_SINCRONIA             TIME,
+    ID_CERP                  VARCHAR(36) NOT NULL,
+    ID_CERP_ORIGINAL         VARCHAR(36),
+    ID_PD_TIPO_ATO           INTEGER,
+    ID_REQUISICAO            INTEGER,
+    ID_SERVICO               INTEGER,
+    NM_BUSCA                 VARCHAR(100),
+    NM_LIVRO                 VARCHAR(10),
+    NM_MAE                   VARCHAR(100),
+    NM_NATUREZA_ATO          VARCHAR(10),
+    NM_PAI                   VARCHAR(100),
+    NU_ATO_ORIGEM            INTEGER,
+    NU_RGI                   VARCHAR(50),
+    NU_ALEATORIO_ORIGINAL    VARCHAR(3),
+    NU_ATO                   VARCHAR(10),
+    NU_CPF_CNPJ              VARCHAR(14),
+    NU_CPF_CNPJ_BUSCA        VARCHAR(14),
+    NU_FOLHA                 VARCHAR(10),
+    NU_LOGRADOURO            VARCHAR(80),
+    NU_NUMERO_A              VARCHAR(5),
+    NU_NUMERO_B              VARCHAR(5),
+    NU_REQUISICAO            VARCHAR(20),
+    NU_PEDIDO                VARCHAR(20),
+    NU_SELO_ORIGINAL         VARCHAR(10),
+    NU_VALOR_TOTAL           NUMERIC(18,2),
+    TP_LOGRADOURO            VARCHAR(10),
+    EXIGENCIA                CHAR(1),
+    DT_PAGAMENTO             DATE,
+    HR_PAGAMENTO             TIME,
+    DT_REPASSE               DATE,
+    HR_REPASSE               TIME,
+    DS_COMPLEMENTO_C         VARCHAR(20),
+    DS_COMPLEMENTO_D         VARCHAR(20),
+    DS_COMPLEMENTO_E         VARCHAR(20),
+    DS_COMPLEMENTO_F         VARCHAR(20),
+    NU_NUMERO_C              VARCHAR(5),
+    NU_NUMERO_D              VARCHAR(5),
+    NU_NUMERO_E              VARCHAR(5),
+    NU_NUMERO_F              VARCHAR(5),
+    ATO_GRATUITO             CHAR(1),
+    CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID_PEDIDO)
+);
+
+-- A requirement is found by (ID_EXIGENCIA, ID_CERP); the same central number may appear on
+-- several requests, so nothing makes the pair unique.
+CREATE TABLE EXIGENCIAS (
+    ID_EXI_KELVO  INTEGER NOT NULL,
+    ID_EXIGENCIA  INTEGER NOT NULL,
+    ID_CERP       VARCHAR(36) NOT NULL,
+    ID_PEDIDO     INTEGER,
+    NUMERO        INTEGER,
+    DESCRICAO     VARCHAR(255),
+    DT_EXIGENCIA  DATE NOT NULL,
+    DT_PRAZO      DATE,
+    DT_CONCLUSAO  DATE,
+    FINANCEIRO    CHAR(1),
+    VALOR         NUMERIC(18,2),
+    CONSTRAINT PK_EXIGENCIAS_KELVO PRIMARY KEY (ID_EXI_KELVO)
+);
+
+-- Messages point at the central's requirement number, not at a row of EXIGENCIAS: no foreign key.
+CREATE TABLE MENSAGENS (
+    ID_MENSAGEM   INTEGER NOT NULL,
+    ID_EXIGENCIA  INTEGER NOT NULL,
+    ORDEM         INTEGER NOT NULL,
+    CHAVE         VARCHAR(100) NOT NULL,
+    DS_MENSAGEM   BLOB SUB_TYPE TEXT NOT NULL,
+    DT_MENSAGEM   DATE NOT NULL,
+    HR_MENSAGEM   TIME NOT NULL,
+    AUTOR         VARCHAR(60) NOT NULL,
+    CONSTRAINT PK_MENSAGENS PRIMARY KEY (ID_MENSAGEM)
+);
+
+CREATE TABLE TABELA_CUSTAS (
+    ID_TABELA_CUSTAS  INTEGER NOT NULL,
+    ID_TIPO_PEDIDO    INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(100) NOT NULL,
+    EMOLUMENTOS       NUMERIC(18,2) NOT NULL,
+    FETJ              NUMERIC(18,2) NOT NULL,
+    FUNDPERJ          NUMERIC(18,2) NOT NULL,
+    FUNPERJ           NUMERIC(18,2) NOT NULL,
+    FUNARPEN          NUMERIC(18,2) NOT NULL,
+    PMCMV             NUMERIC(18,2) NOT NULL,
+    FUNPGALERJ        NUMERIC(10,2) DEFAULT 0 NOT NULL,
+    FUNPGT            NUMERIC(10,2) DEFAULT 0 NOT NULL,
+    FUNDAC_PGUERJ     NUMERIC(10,2) DEFAULT 0 NOT NULL,
+    ISS               NUMERIC(18,2) NOT NULL,
+    VALOR_SELO        NUMERIC(10,2) DEFAULT 0 NOT NULL,
+    TOTAL             NUMERIC(18,2) NOT NULL,
+    CONSTRAINT PK_TABELA_CUSTAS PRIMARY KEY (ID_TABELA_CUSTAS)
+);
+
+CREATE TABLE PARAMETROS (
+    VERSAO      INTEGER NOT NULL,
+    AMBIENTE    CHAR(1),
+    URLWSDL     VARCHAR(60),
+    RTD         CHAR(1),
+    VERIFICADO  CHAR(1),
+    CONSTRAINT PK_PARAMETROS PRIMARY KEY (VERSAO)
+);
+
+CREATE TABLE MAQUINAS (
+    NOME    VARCHAR(40) NOT NULL,
+    SALVAR  CHAR(1),
+    LOGIN   VARCHAR(20),
+    CONSTRAINT PK_MAQUINAS PRIMARY KEY (NOME)
+);
+
+CREATE TABLE LOG (
+    ID_LOG     INTEGER NOT NULL,
+    TELA       VARCHAR(30),
+    DATA       DATE,
+    HORA       TIME,
+    DESCRICAO  VARCHAR(255),
+    USUARIO    VARCHAR(40),
+    MAQUINA    VARCHAR(40),
+    CONSTRAINT PK_LOG PRIMARY KEY (ID_LOG)
+);
+
+-- Reference tables, refilled as a whole from the central.
+CREATE TABLE FINALIDADES (
+    ID_FINALIDADE  INTEGER NOT NULL,
+    DESCRICAO      VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_FINALIDADES PRIMARY KEY (ID_FINALIDADE)
+);
+
+CREATE TABLE TIPO_DOCUMENTO (
+    CD_DOMINIO         VARCHAR(4) NOT NULL,
+    ID_TIPO_DOCUMENTO  INTEGER NOT NULL,
+    DESCRICAO          VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_TIPO_DOCUMENTO PRIMARY KEY (ID_TIPO_DOCUMENTO)
+);
+
+CREATE TABLE STATUS_TRANSACAO (
+    CD_DOMINIO           VARCHAR(4) NOT NULL,
+    ID_STATUS_TRANSACAO  INTEGER NOT NULL,
+    DESCRICAO            VARCHAR(20) NOT NULL,
+    CONSTRAINT PK_STATUS_TRANSACAO PRIMARY KEY (ID_STATUS_TRANSACAO)
+);
+
+-- The central repeats codes and descriptions: only the key is unique.
+CREATE TABLE TIPO_PEDIDO (
+    CD_DOMINIO      VARCHAR(30) NOT NULL,
+    ID_TIPO_PEDIDO  INTEGER NOT NULL,
+    DESCRICAO       VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_TIPO_PEDIDO PRIMARY KEY (ID_TIPO_PEDIDO)
+);
+
+CREATE TABLE STATUS_PEDIDO (
+    CD_DOMINIO        INTEGER NOT NULL,
+    ID_STATUS_PEDIDO  INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(40) NOT NULL,
+    CONSTRAINT PK_STATUS_PEDIDO PRIMARY KEY (ID_STATUS_PEDIDO)
+);
+
+-- Each generator is read by adding 1 and using the new value, so all start at 0.
+CREATE GENERATOR ID_PEDIDO;
+CREATE GENERATOR ID_MENSAGEM;
+CREATE GENERATOR ID_EXI_KELVO;
+CREATE GENERATOR ID_LOG;
+CREATE GENERATOR ID_TABELA_CUSTAS;

@@ -1,0 +1,55 @@
+-- Stand-in for the notary system's database (NOTAS): its certificates, their fee lines and the
+-- two generators that number them. Create the database with DEFAULT CHARACTER SET ISO8859_1.
+
+CREATE TABLE CERTIDAO (
+    ID_ATO         INTEGER NOT NULL,
+    ID_PEDIDO      INTEGER,
+    DT_PEDIDO      DATE,
+    TP_ATO         CHAR(2),
+    EMOLUMENTOS    NUMERIC(18,2),
+    FETJ           NUMERIC(18,2),
+    FUNDPERJ       NUMERIC(18,2),
+    FUNPERJ        NUMERIC(18,2),
+    FUNARPEN       NUMERIC(18,2),
+    PMCMV          NUMERIC(18,2),
+    ISS            NUMERIC(18,2),
+    TOTAL          NUMERIC(18,2),
+    VALOR_SELO     DOUBLE PRECISION,
+    FUNPGALERJ     DOUBLE PRECISION,
+    FUNPGT         DOUBLE PRECISION,
+    FUNDAC_PGUERJ  DOUBLE PRECISION,
+    ID_CERP        VARCHAR(36),
+    LIVRO          VARCHAR(10),
+    FL_INI         VARCHAR(10),
+    FL_FIM         VARCHAR(10),
+    NUM_ATO        VARCHAR(10),
+    NOME_BUSCA     VARCHAR(100),
+    REQUERENTE     VARCHAR(100),
+    PAI            VARCHAR(100),
+    MAE            VARCHAR(100),
+    CPF_CGC        VARCHAR(14),
+    OBS_ATO        BLOB SUB_TYPE TEXT,
+    ELETRONICA     CHAR(1),
+    CONSTRAINT PK_CERTIDAO PRIMARY KEY (ID_ATO)
+);
+
+CREATE INDEX IX_CERTIDAO_ID_PEDIDO ON CERTIDAO (ID_PEDIDO);
+
+CREATE TABLE CUSTAS (
+    ID_ATO      INTEGER,
+    ID_CUSTA    INTEGER NOT NULL,
+    TABELA      VARCHAR(10),
+    ITEM        VARCHAR(10),
+    SUBITEM     VARCHAR(10),
+    QUANTIDADE  VARCHAR(10),
+    VALOR       DOUBLE PRECISION,
+    TOTAL       DOUBLE PRECISION,
+    DESCRICAO   VARCHAR(100),
+    CONSTRAINT PK_CUSTAS PRIMARY KEY (ID_CUSTA)
+);
+
+CREATE INDEX IX_CUSTAS_ID_ATO ON CUSTAS (ID_ATO);
+
+-- Read by adding 1 and using the new value.
+CREATE GENERATOR ID_ATO;
+CREATE GENERATOR ID_CUSTA;

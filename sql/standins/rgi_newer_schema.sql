@@ -1,0 +1,18 @@
+-- The newer RGI layout: the twelve amounts under their full names, and the generator VERSAO by
+-- which Sondrelia recognises this layout.
+
+ALTER TABLE ATO
+    ADD EMOLUMENTOS    DOUBLE PRECISION,
+    ADD FETJ           DOUBLE PRECISION,
+    ADD FUNDPERJ       DOUBLE PRECISION,
+    ADD FUNPERJ        DOUBLE PRECISION,
+    ADD FUNARPEN       DOUBLE PRECISION,
+    ADD PMCMV          DOUBLE PRECISION,
+    ADD FUNPGALERJ     DOUBLE PRECISION,
+    ADD FUNPGT         DOUBLE PRECISION,
+    ADD FUNDAC_PGUERJ  DOUBLE PRECISION,
+    ADD ISS            DOUBLE PRECISION,
+    ADD VALOR_SELO     DOUBLE PRECISION,
+    ADD TOTAL          DOUBLE PRECISION;
+
+CREATE GENERATOR VERSAO;

@@ -1,0 +1,51 @@
+#include "app/data_module.h"
+
+Tdm::Tdm(platform::InstallationSettings installation) : settings(std::move(installation)) {}
+
+namespace {
+
+db::Dataset readAll(db::Connection& connection, const QString& sql) {
+    db::Transaction read(connection);
+    db::Statement statement(read, sql);
+    statement.execute();
+    auto rows = db::Dataset::fromStatement(statement);
+    read.commit();
+    rows.first();
+    return rows;
+}
+
+QString textOf(const db::Dataset& rows, const QString& column) {
+    if (rows.eof() || rows.columnIndex(column) < 0)
+        return {};
+    return rows.field(column).toString();
+}
+
+} // namespace
+
+void Tdm::reloadManagementRecords() {
+    gParametros = readAll(FDGerencial, QStringLiteral("SELECT * FROM PARAMETROS"));
+    gServentia = readAll(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA ORDER BY CODIGO"));
+}
+
+void Tdm::reloadLocalParameters() {
+    eParametros = readAll(FDCertidao, QStringLiteral("SELECT * FROM PARAMETROS ORDER BY VERSAO"));
+}
+
+QString Tdm::managementParameter(const QString& column) const {
+    return textOf(gParametros, column);
+}
+
+QString Tdm::localParameter(const QString& column) const {
+    return textOf(eParametros, column);
+}
+
+registers::ConnectionCheckInput Tdm::connectionCheckInput() const {
+    return {FDGerencial,
+            managementParameter(QStringLiteral("PATH_NOTAS")),
+            managementParameter(QStringLiteral("PATH_PROTESTO")),
+            managementParameter(QStringLiteral("PATH_RGI")),
+            localParameter(QStringLiteral("RTD")),
+            vHash,
+            FDCertidao.params().password,
+            settings};
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The data module: owns every database connection, the management records read at start-up and
+// the shared state of the run. The program holds one; routines receive it (or what they need from
+// it) as an argument, conventionally named dm.
+
+#include "db/dataset.h"
+#include "db/firebird.h"
+#include "platform/installation_settings.h"
+#include "registers/register_systems.h"
+
+#include <QString>
+
+class StartupWindows;
+
+class Tdm : public registers::RegisterSystems {
+public:
+    explicit Tdm(platform::InstallationSettings settings);
+
+    // The whole start-up (connections, parameters, the workstation's row) and then the login and
+    // main windows through the given front end. Returns when the program must end.
+    void DataModuleCreate(StartupWindows& windows);
+
+    // Re-reads the management PARAMETROS and SERVENTIA rows.
+    void reloadManagementRecords();
+    // Re-reads the local PARAMETROS row.
+    void reloadLocalParameters();
+    // A column of the management PARAMETROS row as text (empty when null or absent).
+    QString managementParameter(const QString& column) const;
+    QString localParameter(const QString& column) const;
+    // The inputs of the register-system connection check.
+    registers::ConnectionCheckInput connectionCheckInput() const;
+
+    const platform::InstallationSettings settings;
+
+    db::Connection FDCertidao;
+    db::Connection FDGerencial;
+
+    db::Dataset gParametros; // the management PARAMETROS row
+    db::Dataset gServentia;  // SERVENTIA in CODIGO order; the office is the first row
+    db::Dataset eParametros; // the local PARAMETROS row
+    db::Dataset eMaquinas;   // this workstation's MAQUINAS row
+
+    QString vMaquina;
+    bool vHash = false;
+    double vAliquotaISS = 0;
+    int vVersaoAtual = 0;
+    QString vVersao;
+    QString vAtualizacao;
+    bool vLogin = false;
+    QString vUsuario;
+    bool vNewRgi = false;
+
+    // Set when a step asks the application to end; no further window is shown after it.
+    bool terminated = false;
+};

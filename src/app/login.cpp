@@ -1,0 +1,65 @@
+#include "app/login.h"
+
+#include "app/data_module.h"
+#include "platform/clock.h"
+#include "platform/stored_password.h"
+#include "platform/support_code.h"
+
+namespace {
+
+const QString kEnabledUsers =
+    QStringLiteral("SELECT LOGIN, SENHA FROM USUARIOS WHERE SONDRELIA = 'S' ORDER BY ID_USUARIO");
+
+} // namespace
+
+QStringList loginNames(Tdm& dm) {
+    QStringList names{QString::fromLatin1(kSupportLogin)};
+    db::Transaction read(dm.FDGerencial);
+    db::Statement users(read, kEnabledUsers);
+    users.execute();
+    while (users.next())
+        names << users.value(0).toString();
+    read.commit();
+    return names;
+}
+
+bool supportPasswordAccepted(const Tdm& dm, const QString& typed) {
+    return platform::supportCodeAccepted(dm.settings.supportSecret, typed, platform::now());
+}
+
+bool loginAccepted(Tdm& dm, const QString& login, const QString& password) {
+    if (login == QString::fromLatin1(kSupportLogin))
+        return supportPasswordAccepted(dm, password);
+    if (login.isEmpty())
+        return false;
+    db::Transaction read(dm.FDGerencial);
+    db::Statement users(read, kEnabledUsers);
+    users.execute();
+    bool accepted = false;
+    while (users.next()) {
+        if (users.value(0).toString() == login) {
+            const QString stored = users.value(1).toString();
+            accepted = platform::unshiftPassword(stored, dm.settings.passwordOffset) == password;
+            break;
+        }
+    }
+    read.commit();
+    return accepted;
+}
+
+void acceptLogin(Tdm& dm, const QString& login, bool remember) {
+    dm.vLogin = true;
+    dm.vUsuario = login;
+    const QString salvar = remember ? QStringLiteral("S") : QStringLiteral("N");
+    const QVariant remembered = remember ? QVariant(login) : QVariant();
+    db::Transaction write(dm.FDCertidao);
+    db::Statement update(write, QStringLiteral("UPDATE MAQUINAS SET SALVAR = :SALVAR, LOGIN = "
+                                               ":LOGIN WHERE NOME = :NOME"));
+    update.bind(QStringLiteral("SALVAR"), salvar)
+        .bind(QStringLiteral("LOGIN"), remembered)
+        .bind(QStringLiteral("NOME"), dm.vMaquina)
+        .execute();
+    write.commit();
+    dm.eMaquinas.setField(QStringLiteral("SALVAR"), salvar);
+    dm.eMaquinas.setField(QStringLiteral("LOGIN"), remembered);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Who may log in and how a login is checked: the enabled users of the management system, whose
+// passwords are stored shifted, and the support user "KELVO" with the support code of the moment.
+
+#include <QString>
+#include <QStringList>
+
+class Tdm;
+
+inline constexpr auto kSupportLogin = "KELVO";
+
+// "KELVO" first, then the login of every enabled user in ID_USUARIO order.
+QStringList loginNames(Tdm& dm);
+// True when the password is right for the login at this moment.
+bool loginAccepted(Tdm& dm, const QString& login, const QString& password);
+// Records a successful login and the workstation's memory of it.
+void acceptLogin(Tdm& dm, const QString& login, bool remember);
+// The support code check shared by every support function.
+bool supportPasswordAccepted(const Tdm& dm, const QString& typed);

@@ -1,0 +1,34 @@
+// KELVO SONDRELIA: the program entry.
+
+#include "app/data_module.h"
+#include "app/qt_startup_windows.h"
+#include "platform/dialogs.h"
+#include "platform/installation_settings.h"
+#include "ui/app_title.h"
+#include "ui/qt_interaction.h"
+#include "ui/style.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ui::applyStyle(application);
+    QApplication::setApplicationName(QStringLiteral("Sondrelia"));
+    QApplication::setApplicationDisplayName(ui::applicationTitle());
+    ui::QtInteraction interaction;
+    platform::ScopedInteraction seam(interaction);
+
+    platform::InstallationSettings settings;
+    try {
+        settings =
+            platform::InstallationSettings::load(platform::InstallationSettings::defaultPath());
+    } catch (const platform::SettingsError& e) {
+        TGeral::Aviso(e.text());
+        return 1;
+    }
+    Tdm dm(std::move(settings));
+    QtStartupWindows windows;
+    // The whole run happens inside the data module's creation; when it returns, the program ends.
+    dm.DataModuleCreate(windows);
+    return 0;
+}

@@ -1,0 +1,259 @@
+#include "app/main_window.h"
+
+#include "app/data_module.h"
+#include "app/office_code.h"
+#include "db/schema_toolkit.h"
+#include "platform/internet.h"
+#include "platform/marker_files.h"
+#include "registers/register_systems.h"
+#include "ui/icon.h"
+#include "ui/open_target.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* bandButton(QWidget* parent, const char* name, const QString& caption,
+                        const QIcon& icon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setIconSize(QSize(48, 48));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setMinimumWidth(96);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+    setObjectName(QStringLiteral("FPrincipal"));
+    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowFlags(Qt::Window);
+    setWindowState(Qt::WindowMaximized);
+
+    auto* layout = new QVBoxLayout(this);
+    buildMenu();
+    layout->setMenuBar(Menu);
+    buildTopBand();
+    auto* band = new QHBoxLayout;
+    for (auto* button :
+         {SbListarPedidos, SbConsultar, sbAssinar, sbWebsite, SbParametros, SbAtualizar})
+        band->addWidget(button);
+    band->addStretch();
+    auto* labels = new QVBoxLayout;
+    labels->addWidget(lbVersao);
+    labels->addWidget(lbAtualizacao);
+    band->addLayout(labels);
+    layout->addLayout(band);
+    layout->addWidget(buildCentre(), 1);
+    buildStatusBar();
+    layout->addWidget(Barra);
+
+    // 1 to 3: labels, the register systems, the real-estate registry's layout.
+    VerificarConexoes();
+    if (!dm.managementParameter(QStringLiteral("PATH_RGI")).isEmpty() && dm.FDRGI.connected())
+        dm.vNewRgi = TGeral::GeneratorExiste(QStringLiteral("VERSAO"), dm.FDRGI);
+    // 4: online or offline, tested once.
+    const bool online = TGeral::InternetDisponivel(dm.settings.internetCheckUrl);
+    ImOnline->setVisible(online);
+    ImOffline->setVisible(!online);
+    // 5, 6.
+    sbUpdate->setVisible(platform::markerExists(platform::kMarkerCopyTool));
+    showEnvironment();
+    // A protest system too old for this version ends the program once the check has run.
+    if (dm.terminated)
+        QMetaObject::invokeMethod(this, &TFPrincipal::reject, Qt::QueuedConnection);
+}
+
+void TFPrincipal::buildTopBand() {
+    SbListarPedidos =
+        bandButton(this, "SbListarPedidos", QStringLiteral("Listar Pedidos"),
+                   ui::icon(QStringLiteral("view-list-details"), QStyle::SP_FileDialogListView));
+    SbConsultar =
+        bandButton(this, "SbConsultar", QStringLiteral("Consultar"),
+                   ui::icon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
+    sbAssinar = bandButton(this, "sbAssinar", QStringLiteral("Assinar"),
+                           ui::icon(QStringLiteral("document-edit"), QStyle::SP_DialogApplyButton));
+    sbWebsite =
+        bandButton(this, "sbWebsite", QStringLiteral("Website"),
+                   ui::icon(QStringLiteral("internet-web-browser"), QStyle::SP_DriveNetIcon));
+    SbParametros = bandButton(
+        this, "SbParametros", QStringLiteral("Parâmetros"),
+        ui::icon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView));
+    SbAtualizar =
+        bandButton(this, "SbAtualizar", QStringLiteral("Atualização"),
+                   ui::icon(QStringLiteral("system-software-update"), QStyle::SP_BrowserReload));
+    // These functions arrive with their own windows.
+    for (auto* later : {SbListarPedidos, SbConsultar, sbAssinar, SbParametros, SbAtualizar})
+        later->setEnabled(false);
+    connect(sbWebsite, &QToolButton::clicked, this,
+            [this] { TGeral::AbrirArquivo(websiteAddress(), false); });
+    lbVersao = new QLabel(dm_.vVersao, this);
+    lbAtualizacao = new QLabel(dm_.vAtualizacao, this);
+}
+
+void TFPrincipal::buildMenu() {
+    Menu = new QMenuBar(this);
+    auto* sondrelia = Menu->addMenu(QStringLiteral("Sondrelia"));
+    auto* configuracoes = Menu->addMenu(QStringLiteral("Configurações"));
+    auto* webService = Menu->addMenu(QStringLiteral("WebService"));
+    auto* suporte = Menu->addMenu(QStringLiteral("Suporte"));
+    for (const char* item : {"Listar Pedidos", "Consultar", "Assinatura Eletrônica"})
+        sondrelia->addAction(QString::fromUtf8(item))->setEnabled(false);
+    configuracoes->addAction(QStringLiteral("Parâmetros"))->setEnabled(false);
+    miAtualizarTabelas = webService->addAction(QStringLiteral("Atualizar Tabelas"));
+    miAtualizarTabelas->setEnabled(false);
+    for (const char* item : {"Enviar Banco de Dados", "Limpar Banco de Dados"})
+        suporte->addAction(QString::fromUtf8(item))->setEnabled(false);
+    auto* sair = Menu->addAction(QStringLiteral("Sair"));
+    connect(sair, &QAction::triggered, this, &TFPrincipal::accept);
+}
+
+QWidget* TFPrincipal::buildCentre() {
+    auto* centre = new QWidget(this);
+    auto* grid = new QGridLayout(centre);
+
+    lbCodigo = new QLabel(centre);
+    lbCodigo->setObjectName(QStringLiteral("CODIGO"));
+    lbCodigo->setToolTip(QStringLiteral("Duplo clique: alterar o código da serventia (suporte)"));
+    lbCodigo->installEventFilter(this);
+    lbServentia = new QLabel(centre);
+    lbServentia->setObjectName(QStringLiteral("SERVENTIA"));
+    lbResponsavel = new QLabel(centre);
+    lbResponsavel->setObjectName(QStringLiteral("RESPONSAVEL"));
+    for (auto* label : {lbCodigo, lbServentia})
+        label->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    auto* office = new QHBoxLayout;
+    office->addWidget(lbCodigo);
+    office->addWidget(new QLabel(QStringLiteral("-"), centre));
+    office->addWidget(lbServentia);
+    office->addStretch();
+    grid->addLayout(office, 0, 0);
+    grid->addWidget(lbResponsavel, 1, 0);
+    showOffice();
+
+    lsSistemas = new QListWidget(centre);
+    lsSistemas->setObjectName(QStringLiteral("mSistemas"));
+    lsSistemas->setSelectionMode(QAbstractItemView::NoSelection);
+    lsSistemas->setFocusPolicy(Qt::NoFocus);
+    lsSistemas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lsSistemas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lsSistemas->setFrameShape(QFrame::NoFrame);
+    lsSistemas->setMaximumWidth(360);
+    grid->addWidget(lsSistemas, 2, 0);
+
+    // The offline icon sits where the online one would.
+    auto* onlineSpot = new QGridLayout;
+    ImOnline = new QLabel(centre);
+    ImOnline->setPixmap(
+        ui::icon(QStringLiteral("network-wired"), QStyle::SP_DriveNetIcon).pixmap(48, 48));
+    ImOnline->setToolTip(QStringLiteral("COMPUTADOR ONLINE"));
+    ImOffline = new QLabel(centre);
+    ImOffline->setPixmap(
+        ui::icon(QStringLiteral("network-offline"), QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    ImOffline->setToolTip(QStringLiteral("COMPUTADOR OFFLINE"));
+    onlineSpot->addWidget(ImOnline, 0, 0, Qt::AlignRight);
+    onlineSpot->addWidget(ImOffline, 0, 0, Qt::AlignRight);
+    sbUpdate = new QToolButton(centre);
+    sbUpdate->setObjectName(QStringLiteral("sbUpdate"));
+    sbUpdate->setText(QStringLiteral("Copiar..."));
+    sbUpdate->setEnabled(false); // the copy tool arrives with its own issue
+    onlineSpot->addWidget(sbUpdate, 1, 0, Qt::AlignRight);
+    grid->addLayout(onlineSpot, 0, 1, 2, 1);
+
+    auto* contacts = new QVBoxLayout;
+    for (const QString& contact :
+         {dm_.settings.supportPhone, dm_.settings.supportEmail, dm_.settings.supportWeb})
+        contacts->addWidget(new QLabel(contact, centre), 0, Qt::AlignRight);
+    grid->addLayout(contacts, 3, 1, Qt::AlignBottom | Qt::AlignRight);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    return centre;
+}
+
+void TFPrincipal::buildStatusBar() {
+    Barra = new QStatusBar(this);
+    Barra->setSizeGripEnabled(false);
+    auto panel = [this](const QString& text, int width) {
+        auto* label = new QLabel(text, Barra);
+        label->setFixedWidth(width);
+        label->setAlignment(Qt::AlignCenter);
+        Barra->addWidget(label);
+        return label;
+    };
+    panel(QStringLiteral("Usuário"), 46);
+    panel(dm_.vUsuario, 200)->setObjectName(QStringLiteral("pnUsuario"));
+    panel(QStringLiteral("Ambiente"), 60);
+    environmentPanel_ = panel(QString(), 50);
+    environmentPanel_->setObjectName(QStringLiteral("pnAmbiente"));
+    environmentPanel_->setMinimumWidth(100);
+}
+
+void TFPrincipal::showOffice() {
+    const auto& office = dm_.gServentia;
+    auto text = [&office](const char* column) {
+        return office.eof() ? QString() : office.field(QString::fromLatin1(column)).toString();
+    };
+    lbCodigo->setText(text("CODIGO"));
+    lbServentia->setText(text("DESCRICAO"));
+    lbResponsavel->setText(text("RESPONSAVEL"));
+}
+
+void TFPrincipal::showEnvironment() {
+    environmentPanel_->setText(ambienteTexto(dm_.localParameter(QStringLiteral("AMBIENTE"))));
+}
+
+QString TFPrincipal::ambienteTexto(const QString& ambiente) {
+    return ambiente == QStringLiteral("P") ? QStringLiteral("PRODUÇÃO")
+                                           : QStringLiteral("HOMOLOGAÇÃO");
+}
+
+QString TFPrincipal::websiteAddress() const {
+    return dm_.localParameter(QStringLiteral("AMBIENTE")) == QStringLiteral("H")
+               ? dm_.settings.websiteHomologation
+               : dm_.settings.websiteProduction;
+}
+
+void TFPrincipal::VerificarConexoes() {
+    if (!registers::VerificarConexoes(dm_, dm_.connectionCheckInput()))
+        dm_.terminated = true;
+    lsSistemas->clear();
+    const QIcon connected = ui::icon(QStringLiteral("emblem-ok"), QStyle::SP_DialogYesButton);
+    const QIcon disconnected =
+        ui::icon(QStringLiteral("emblem-unreadable"), QStyle::SP_DialogNoButton);
+    const auto& list = dm_.mSistemas;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const bool on = list.value(row, QStringLiteral("CONECTADO")).toBool();
+        lsSistemas->addItem(new QListWidgetItem(
+            on ? connected : disconnected, list.value(row, QStringLiteral("SISTEMA")).toString()));
+    }
+}
+
+bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbCodigo && event->type() == QEvent::MouseButtonDblClick) {
+        if (MudarCodigoServentia(dm_))
+            showOffice();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFPrincipal::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        accept(); // Escape ends the program, like "Sair"
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,37 @@
+#include "app/office_code.h"
+
+#include "app/data_module.h"
+#include "app/login.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+
+bool MudarCodigoServentia(Tdm& dm) {
+    const QString senha =
+        TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
+    if (!supportPasswordAccepted(dm, senha)) {
+        TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
+        return false;
+    }
+    const QVariant atual = dm.gServentia.field(QStringLiteral("CODIGO"));
+    QString codigo = atual.toString();
+    if (!TGeral::EntradaTexto(QStringLiteral("SERVENTIA"), QStringLiteral("CÓDIGO"), 255, codigo)) {
+        TGeral::Aviso(QStringLiteral("CÓDIGO INVÁLIDO!"));
+        return false;
+    }
+    codigo = TGeral::SoNumeros(codigo, u' ').trimmed();
+    if (codigo.isEmpty())
+        return false;
+    bool ok = false;
+    const int novo = codigo.toInt(&ok);
+    if (!ok) {
+        TGeral::Aviso(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo));
+        return false;
+    }
+    db::Transaction write(dm.FDGerencial);
+    db::Statement update(
+        write, QStringLiteral("UPDATE SERVENTIA SET CODIGO = :NOVO WHERE CODIGO = :ATUAL"));
+    update.bind(QStringLiteral("NOVO"), novo).bind(QStringLiteral("ATUAL"), atual).execute();
+    write.commit();
+    dm.reloadManagementRecords();
+    return true;
+}

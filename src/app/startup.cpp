@@ -1,0 +1,133 @@
+#include "app/startup.h"
+
+#include "app/data_module.h"
+#include "db/location_params.h"
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/library_files.h"
+#include "platform/marker_files.h"
+#include "platform/system_info.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kIso = QString::fromLatin1(db::kCharsetIso8859_1);
+
+QString errorText(const std::exception& e) {
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
+        return dbError->text();
+    return QString::fromUtf8(e.what());
+}
+
+// Step 11: this workstation's MAQUINAS row, added on its first start.
+void registerWorkstation(Tdm& dm) {
+    db::Transaction write(dm.FDCertidao);
+    {
+        db::Statement find(write, QStringLiteral("SELECT * FROM MAQUINAS WHERE NOME = :NOME"));
+        find.bind(QStringLiteral("NOME"), dm.vMaquina).execute();
+        dm.eMaquinas = db::Dataset::fromStatement(find);
+    }
+    if (dm.eMaquinas.isEmpty()) {
+        db::Statement add(write, QStringLiteral("INSERT INTO MAQUINAS (NOME, SALVAR, LOGIN) "
+                                                "VALUES (:NOME, 'N', '')"));
+        add.bind(QStringLiteral("NOME"), dm.vMaquina).execute();
+        dm.eMaquinas.append({dm.vMaquina, QStringLiteral("N"), QString()});
+    }
+    write.commit();
+    dm.eMaquinas.first();
+}
+
+} // namespace
+
+void Tdm::DataModuleCreate(StartupWindows& windows) {
+    // 1. The workstation's name.
+    try {
+        vMaquina = TGeral::NomeComputador();
+    } catch (const std::exception& e) {
+        TGeral::Aviso(QStringLiteral("ERRO: ") + errorText(e) + QStringLiteral("\r\rCÓDIGO: 001"));
+        vMaquina.clear();
+    }
+
+    // 2, 3. Library files, then Config.ini beside the executable.
+    TGeral::VerificarDlls(TGeral::DiretorioExe());
+    const auto config =
+        platform::IniFile::load(TGeral::DiretorioExe() + QStringLiteral("Config.ini"));
+    const QString section = QStringLiteral("DATABASE");
+
+    // 4 to 6. The local database.
+    vHash = config.value(section, QStringLiteral("HASH")) == QStringLiteral("S");
+    const QString password = vHash ? settings.hardenedPassword : settings.defaultPassword;
+    try {
+        FDCertidao.setParams(
+            db::paramsForLocation(config.value(section, QStringLiteral("SONDRELIA")),
+                                  settings.adminUser, password, kIso));
+        FDCertidao.connect();
+    } catch (const db::Error& e) {
+        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
+                                     "SONDRELIA!\r\rERRO: ") +
+                      e.text());
+        terminated = true;
+        return;
+    }
+
+    // 7, 8. The management database and the office's records.
+    try {
+        FDGerencial.setParams(
+            db::paramsForLocation(config.value(section, QStringLiteral("GERENCIAL")),
+                                  settings.adminUser, FDCertidao.params().password, kIso));
+        FDGerencial.connect();
+        reloadManagementRecords();
+        const auto aliquota = gParametros.field(QStringLiteral("ALIQUOTA_ISS"));
+        const double rate = aliquota.isNull() ? 0.0 : aliquota.toDouble();
+        vAliquotaISS = rate > 0 ? rate / 100 : 0;
+    } catch (const db::Error& e) {
+        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
+                                     "GERENCIAL!\r\rVERIFIQUE SE O \"KELVO GERENCIAL\" ESTÁ "
+                                     "ATUALIZADO.\r\rERRO: ") +
+                      e.text());
+        terminated = true;
+        return;
+    }
+
+    try {
+        // 9, 10. The schema version; older databases are not touched by this version.
+        reloadLocalParameters();
+        vVersaoAtual =
+            eParametros.isEmpty() ? 0 : eParametros.field(QStringLiteral("VERSAO")).toInt();
+        if (vVersaoAtual < kSchemaVersion) {
+            TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA ESTÁ NA VERSÃO %1 E PRECISA "
+                                         "SER ATUALIZADO PARA A VERSÃO %2.\r\rESTA VERSÃO DO "
+                                         "PROGRAMA NÃO ATUALIZA BANCOS DE DADOS ANTIGOS; NADA FOI "
+                                         "ALTERADO.")
+                              .arg(vVersaoAtual)
+                              .arg(kSchemaVersion));
+            terminated = true;
+            return;
+        }
+        // 11. This workstation's row.
+        registerWorkstation(*this);
+    } catch (const db::Error& e) {
+        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL REGISTRAR ESTA ESTAÇÃO DE TRABALHO!\r\r"
+                                     "ERRO: ") +
+                      e.text());
+        terminated = true;
+        return;
+    }
+
+    // 12. Labels.
+    vVersao = QString::fromUtf8(kVersao);
+    vAtualizacao = QString::fromUtf8(kAtualizacao);
+
+    // 13, 14. Login (or the support user by marker file), then the main window.
+    if (platform::markerExists(platform::kMarkerSupportLogin)) {
+        vLogin = true;
+        vUsuario = QStringLiteral("KELVO");
+    } else {
+        vLogin = false;
+        windows.showLogin(*this);
+    }
+    if (vLogin && !terminated)
+        windows.showMain(*this);
+    terminated = true;
+}

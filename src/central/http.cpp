@@ -1,0 +1,156 @@
+#include "central/http.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+
+namespace central {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CURL* newHandle() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    return initialised == CURLE_OK ? curl_easy_init() : nullptr;
+}
+
+struct Transfer {
+    HttpResponse* response;
+    qsizetype maxBytes;
+    std::chrono::seconds stallTimeout;
+    bool tooLarge = false;
+    bool stalled = false;
+    curl_off_t bytesSeen = 0;
+    std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
+};
+
+// Called about once a second even when nothing moves: abandons a transfer that has stalled.
+int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (received + sent != transfer->bytesSeen) {
+        transfer->bytesSeen = received + sent;
+        transfer->lastProgress = now;
+    } else if (now - transfer->lastProgress >= transfer->stallTimeout) {
+        transfer->stalled = true;
+        return 1;
+    }
+    return 0;
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const auto bytes = static_cast<qsizetype>(size * count);
+    if (transfer->response->body.size() + bytes > transfer->maxBytes) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->response->body.append(data, bytes);
+    return size * count;
+}
+
+// Keeps the reason phrase of the last status line ("HTTP/1.1 404 Not Found").
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        const qsizetype code = line.indexOf(' ');
+        const qsizetype reason = code < 0 ? -1 : line.indexOf(' ', code + 1);
+        transfer->response->statusText =
+            reason < 0 ? QString() : QString::fromUtf8(line.mid(reason + 1));
+    }
+    return size * count;
+}
+
+struct HeaderList {
+    curl_slist* list = nullptr;
+    ~HeaderList() { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+CurlHandle::CurlHandle() : handle_(newHandle()) {}
+
+CurlHandle::~CurlHandle() {
+    if (handle_) {
+        curl_easy_cleanup(handle_);
+    }
+}
+
+CurlHandle::CurlHandle(CurlHandle&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)) {}
+
+CurlHandle& CurlHandle::operator=(CurlHandle&& other) noexcept {
+    if (this != &other) {
+        if (handle_) {
+            curl_easy_cleanup(handle_);
+        }
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+HttpResponse exchange(const HttpRequest& request) {
+    HttpResponse response;
+    CurlHandle handle;
+    CURL* curl = handle.get();
+    if (!curl) {
+        response.transportError = u"Não foi possível iniciar o cliente HTTP"_s;
+        return response;
+    }
+    Transfer transfer{&response, request.maxResponseBytes, request.stallTimeout};
+    char errorText[CURL_ERROR_SIZE] = {};
+    const QByteArray url = request.url.toUtf8();
+    const QByteArray caFile = request.caFile.toLocal8Bit();
+    HeaderList headers;
+    for (const auto& [name, value] : request.headers) {
+        headers.list = curl_slist_append(headers.list, (name + ": " + value).constData());
+    }
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    if (!request.body.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(curl);
+    if (transfer.tooLarge) {
+        response.transportError =
+            u"A resposta da central passa de %1 bytes"_s.arg(request.maxResponseBytes);
+    } else if (transfer.stalled) {
+        response.transportError =
+            u"A central não respondeu: nada recebido em %1 s"_s.arg(request.stallTimeout.count());
+    } else if (result != CURLE_OK) {
+        response.transportError =
+            QString::fromUtf8(std::strlen(errorText) > 0 ? errorText : curl_easy_strerror(result));
+    } else {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    }
+    if (!response.transportError.isEmpty()) {
+        response.body.clear();
+    }
+    return response;
+}
+
+} // namespace central

@@ -1,0 +1,193 @@
+#include "central/values.h"
+
+#include "db/error.h"
+
+#include <QTimeZone>
+
+#include <limits>
+
+namespace central {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+[[noreturn]] void refuse(QStringView text, QLatin1StringView member) {
+    throw db::Error(u"Valor inválido no campo %1 da resposta da central: \"%2\""_s.arg(
+        QString(member), text.toString()));
+}
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Decimal digits with an optional sign (XML Schema integer forms, surrounding blanks collapsed).
+std::int64_t readWhole(QStringView text, QLatin1StringView member, std::int64_t min,
+                       std::int64_t max) {
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
+        negative = t[0] == u'-';
+        i = 1;
+    }
+    if (i == t.size()) {
+        refuse(text, member);
+    }
+    // Accumulate as a negative number so that the most negative value fits.
+    std::int64_t value = 0;
+    for (; i < t.size(); ++i) {
+        if (!isDigit(t[i])) {
+            refuse(text, member);
+        }
+        const int digit = t[i].unicode() - u'0';
+        if (value < (std::numeric_limits<std::int64_t>::min() + digit) / 10) {
+            refuse(text, member);
+        }
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == std::numeric_limits<std::int64_t>::min()) {
+            refuse(text, member);
+        }
+        value = -value;
+    }
+    if (value < min || value > max) {
+        refuse(text, member);
+    }
+    return value;
+}
+
+// Reads exactly `count` digits at `pos`, moving past them.
+bool digits(QStringView t, qsizetype& pos, qsizetype count, int& out) {
+    if (pos + count > t.size()) {
+        return false;
+    }
+    out = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QChar c = t[pos + i];
+        if (!isDigit(c)) {
+            return false;
+        }
+        out = out * 10 + (c.unicode() - u'0');
+    }
+    pos += count;
+    return true;
+}
+
+bool expect(QStringView t, qsizetype& pos, char16_t c) {
+    if (pos < t.size() && t[pos] == c) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::int32_t readInteger(QStringView text, QLatin1StringView member) {
+    return static_cast<std::int32_t>(readWhole(text, member,
+                                               std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t readLong(QStringView text, QLatin1StringView member) {
+    return readWhole(text, member, std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::int64_t>::max());
+}
+
+bool readBoolean(QStringView text, QLatin1StringView member) {
+    const QStringView t = text.trimmed();
+    if (t == u"true" || t == u"1") {
+        return true;
+    }
+    if (t == u"false" || t == u"0") {
+        return false;
+    }
+    refuse(text, member);
+}
+
+db::Decimal readDecimal(QStringView text, QLatin1StringView member) {
+    QStringView t = text.trimmed();
+    bool negative = false;
+    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
+        negative = t[0] == u'-';
+        t = t.mid(1);
+    }
+    const qsizetype dot = t.indexOf(u'.');
+    const QStringView whole = dot < 0 ? t : t.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : t.mid(dot + 1);
+    if (whole.isEmpty() && fraction.isEmpty()) {
+        refuse(text, member);
+    }
+    for (const QStringView part : {whole, fraction}) {
+        for (const QChar c : part) {
+            if (!isDigit(c)) {
+                refuse(text, member);
+            }
+        }
+    }
+    QString normal = negative ? u"-"_s : QString();
+    normal += whole.isEmpty() ? u"0"_s : whole.toString();
+    if (!fraction.isEmpty()) {
+        normal += u'.';
+        normal += fraction;
+    }
+    try {
+        return db::Decimal::fromText(normal, static_cast<int>(fraction.size()));
+    } catch (const db::Error&) {
+        refuse(text, member);
+    }
+}
+
+QDateTime readDateTime(QStringView text, QLatin1StringView member, const QTimeZone& zone) {
+    const QStringView t = text.trimmed();
+    qsizetype pos = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    if (!digits(t, pos, 4, year) || !expect(t, pos, u'-') || !digits(t, pos, 2, month) ||
+        !expect(t, pos, u'-') || !digits(t, pos, 2, day)) {
+        refuse(text, member);
+    }
+    if (expect(t, pos, u'T')) {
+        if (!digits(t, pos, 2, hour) || !expect(t, pos, u':') || !digits(t, pos, 2, minute) ||
+            !expect(t, pos, u':') || !digits(t, pos, 2, second)) {
+            refuse(text, member);
+        }
+        if (expect(t, pos, u'.')) {
+            // The fraction counts to the millisecond; further digits are dropped.
+            const qsizetype start = pos;
+            int scale = 100;
+            while (pos < t.size() && isDigit(t[pos])) {
+                msec += (t[pos].unicode() - u'0') * scale;
+                scale /= 10;
+                ++pos;
+            }
+            if (pos == start) {
+                refuse(text, member);
+            }
+        }
+    }
+    int offsetSeconds = 0;
+    if (expect(t, pos, u'Z')) {
+        offsetSeconds = 0;
+    } else if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-')) {
+        const int sign = t[pos] == u'-' ? -1 : 1;
+        ++pos;
+        int offsetHours = 0, offsetMinutes = 0;
+        if (!digits(t, pos, 2, offsetHours) || !expect(t, pos, u':') ||
+            !digits(t, pos, 2, offsetMinutes) || offsetHours > 14 || offsetMinutes > 59) {
+            refuse(text, member);
+        }
+        offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (pos != t.size() || !date.isValid() || !time.isValid()) {
+        refuse(text, member);
+    }
+    const QDateTime utc =
+        QDateTime(date, time, QTimeZone::utc()).addSecs(-static_cast<qint64>(offsetSeconds));
+    return utc.toTimeZone(zone);
+}
+
+} // namespace central

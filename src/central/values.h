@@ -1,0 +1,58 @@
+#pragma once
+// The value kinds of the central's records, the C++ type that holds each, and the conversions
+// from the text of a member element.
+
+#include "db/decimal.h"
+
+#include <QDateTime>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+#include <QTimeZone>
+
+#include <cstdint>
+#include <optional>
+
+namespace central {
+
+enum class Kind { Text, Integer, Long, Boolean, Guid, DateTime, Decimal };
+
+template <Kind K> struct ValueType;
+template <> struct ValueType<Kind::Text> { using type = QString; };
+template <> struct ValueType<Kind::Guid> { using type = QString; };
+template <> struct ValueType<Kind::Integer> { using type = std::int32_t; };
+template <> struct ValueType<Kind::Long> { using type = std::int64_t; };
+template <> struct ValueType<Kind::Boolean> { using type = bool; };
+// Empty when the member was absent or nil.
+template <> struct ValueType<Kind::DateTime> { using type = std::optional<QDateTime>; };
+template <> struct ValueType<Kind::Decimal> { using type = std::optional<db::Decimal>; };
+
+template <Kind K> using FieldType = typename ValueType<K>::type;
+
+// Each throws db::Error naming the member when the text is not of the member's form.
+std::int32_t readInteger(QStringView text, QLatin1StringView member);
+std::int64_t readLong(QStringView text, QLatin1StringView member);
+bool readBoolean(QStringView text, QLatin1StringView member);
+db::Decimal readDecimal(QStringView text, QLatin1StringView member);
+// An XML Schema dateTime (or date) turned into the local date and time of `zone` (the
+// workstation's, read once per answer since looking it up costs more than the conversion).
+QDateTime readDateTime(QStringView text, QLatin1StringView member, const QTimeZone& zone);
+
+template <Kind K>
+FieldType<K> readValue(const QString& text, QLatin1StringView member, const QTimeZone& zone) {
+    if constexpr (K == Kind::Text || K == Kind::Guid) {
+        return text;
+    } else if constexpr (K == Kind::Integer) {
+        return readInteger(text, member);
+    } else if constexpr (K == Kind::Long) {
+        return readLong(text, member);
+    } else if constexpr (K == Kind::Boolean) {
+        return readBoolean(text, member);
+    } else if constexpr (K == Kind::DateTime) {
+        return readDateTime(text, member, zone);
+    } else {
+        return readDecimal(text, member);
+    }
+}
+
+} // namespace central

@@ -1,0 +1,16 @@
+#include "db/active_connections.h"
+
+#include "db/firebird.h"
+#include "db/location_params.h"
+
+namespace TGeral {
+
+int ConexoesAtivas(const QString& localizacao, const QString& usuario, const QString& senha) {
+    db::Connection probe(db::paramsForLocation(localizacao, usuario, senha));
+    probe.connect();
+    const int entries = probe.attachmentCount();
+    probe.disconnect();
+    return entries - 1;
+}
+
+} // namespace TGeral

@@ -1,0 +1,374 @@
+#include "db/firebird.h"
+
+#include "db/fb_impl.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace db {
+
+namespace {
+
+constexpr int kPageSize = 8192;
+constexpr int kDialect = SQL_DIALECT_V6;
+
+// Read committed, seeing the latest committed versions; a row locked by another workstation is
+// an immediate error rather than a wait, since our single thread could otherwise wait on itself.
+constexpr std::array<unsigned char, 5> kTransactionParameters = {
+    isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+
+struct BuilderDisposer {
+    void operator()(Firebird::IXpbBuilder* builder) const { builder->dispose(); }
+};
+struct ProviderReleaser {
+    void operator()(Firebird::IProvider* provider) const { provider->release(); }
+};
+
+void checkCharset(const QString& charset) {
+    if (charset.compare(QLatin1StringView(kCharsetIso8859_1), Qt::CaseInsensitive) != 0 &&
+        charset.compare(QLatin1StringView(kCharsetNone), Qt::CaseInsensitive) != 0) {
+        throw Error(QStringLiteral("O CONJUNTO DE CARACTERES %1 NÃO É SUPORTADO; USE %2 OU %3.")
+                        .arg(charset, QLatin1StringView(kCharsetIso8859_1),
+                             QLatin1StringView(kCharsetNone)));
+    }
+}
+
+template <class T> void erase(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+} // namespace
+
+QString ConnectionParams::connectionString() const {
+    if (server.isEmpty()) {
+        return database;
+    }
+    return QStringLiteral("%1/%2:%3").arg(server).arg(port).arg(database);
+}
+
+// ---- Connection::Impl
+
+Connection::Impl::Impl(Connection* owner_, ConnectionParams params_)
+    : owner(owner_), params(std::move(params_)) {}
+
+Connection::Impl::~Impl() {
+    try {
+        disconnect();
+    } catch (const Error&) {
+        // Nothing to tell anyone while tearing down; the handle is released either way.
+    }
+    for (Transaction::Impl* transaction : transactions) {
+        transaction->conn = nullptr;
+    }
+}
+
+void Connection::Impl::attach(bool create) {
+    if (handle) {
+        if (create) {
+            throw Error(QStringLiteral("A CONEXÃO JÁ ESTÁ ABERTA."));
+        }
+        return;
+    }
+    checkCharset(params.charset);
+    if (create && params.server.isEmpty() && QFileInfo::exists(params.database)) {
+        throw Error(QStringLiteral("O BANCO DE DADOS \"%1\" JÁ EXISTE.").arg(params.database));
+    }
+    fb::guarded([&] {
+        auto* st = status.get();
+        const std::unique_ptr<Firebird::IXpbBuilder, BuilderDisposer> dpb(
+            fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
+        if (!params.user.isEmpty()) {
+            dpb->insertString(st, isc_dpb_user_name, params.user.toUtf8().constData());
+        }
+        if (!params.password.isEmpty()) {
+            dpb->insertString(st, isc_dpb_password, params.password.toUtf8().constData());
+        }
+        dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
+        if (create) {
+            dpb->insertInt(st, isc_dpb_page_size, kPageSize);
+            dpb->insertString(st, isc_dpb_set_db_charset, kCharsetIso8859_1);
+            dpb->insertInt(st, isc_dpb_sql_dialect, kDialect);
+        }
+        const QByteArray where = QFile::encodeName(params.connectionString());
+        const std::unique_ptr<Firebird::IProvider, ProviderReleaser> provider(
+            fb::master()->getDispatcher());
+        const unsigned length = dpb->getBufferLength(st);
+        const unsigned char* buffer = dpb->getBuffer(st);
+        handle = create ? provider->createDatabase(st, where.constData(), length, buffer)
+                        : provider->attachDatabase(st, where.constData(), length, buffer);
+    });
+}
+
+Firebird::IAttachment* Connection::Impl::attachment() {
+    if (!handle) {
+        throw Error(QStringLiteral("NÃO HÁ CONEXÃO COM O BANCO DE DADOS \"%1\".")
+                        .arg(params.connectionString()));
+    }
+    return handle;
+}
+
+void Connection::Impl::endTransactions() {
+    for (Transaction::Impl* transaction : transactions) {
+        transaction->end();
+        for (Statement::Impl* statement : transaction->statements) {
+            statement->freeHandle();
+        }
+    }
+}
+
+void Connection::Impl::disconnect() {
+    if (!handle) {
+        return;
+    }
+    endTransactions();
+    try {
+        handle->detach(status.get()); // releases the handle on success
+        handle = nullptr;
+    } catch (const Firebird::FbException& e) {
+        handle->release();
+        handle = nullptr;
+        throw fb::errorFromStatus(e.getStatus());
+    }
+}
+
+void Connection::Impl::drop() {
+    Firebird::IAttachment* attached = attachment();
+    endTransactions();
+    fb::guarded([&] { attached->dropDatabase(status.get()); });
+    handle = nullptr;
+}
+
+// ---- Transaction::Impl
+
+Transaction::Impl::Impl(Connection::Impl* connection_) : conn(connection_) {
+    conn->transactions.push_back(this);
+}
+
+Transaction::Impl::~Impl() {
+    end();
+    for (Statement::Impl* statement : statements) {
+        statement->tra = nullptr;
+    }
+    if (conn) {
+        erase(conn->transactions, this);
+    }
+}
+
+Connection::Impl& Transaction::Impl::connection() {
+    if (!conn) {
+        throw Error(QStringLiteral("A CONEXÃO DESTA TRANSAÇÃO FOI DESTRUÍDA."));
+    }
+    return *conn;
+}
+
+Firebird::ITransaction* Transaction::Impl::active() {
+    if (!handle) {
+        throw Error(QStringLiteral("A TRANSAÇÃO NÃO ESTÁ ATIVA."));
+    }
+    return handle;
+}
+
+void Transaction::Impl::start() {
+    if (handle) {
+        throw Error(QStringLiteral("A TRANSAÇÃO JÁ ESTÁ ATIVA."));
+    }
+    Firebird::IAttachment* attachment = connection().attachment();
+    handle = fb::guarded([&] {
+        return attachment->startTransaction(status.get(), kTransactionParameters.size(),
+                                            kTransactionParameters.data());
+    });
+}
+
+void Transaction::Impl::commit(bool retaining) {
+    Firebird::ITransaction* transaction = active();
+    if (retaining) {
+        fb::guarded([&] { transaction->commitRetaining(status.get()); });
+        return;
+    }
+    closeCursors();
+    fb::guarded([&] { transaction->commit(status.get()); }); // releases it on success
+    handle = nullptr;
+}
+
+void Transaction::Impl::rollback(bool retaining) {
+    if (!handle) {
+        return; // nothing to undo: a failure handler may roll back what never started
+    }
+    if (retaining) {
+        fb::guarded([&] { handle->rollbackRetaining(status.get()); });
+        return;
+    }
+    closeCursors();
+    fb::guarded([&] { handle->rollback(status.get()); }); // releases it on success
+    handle = nullptr;
+}
+
+void Transaction::Impl::end() noexcept {
+    closeCursors();
+    if (!handle) {
+        return;
+    }
+    try {
+        handle->rollback(status.get());
+    } catch (const Firebird::FbException&) {
+        handle->release(); // the server ends it with the attachment
+    }
+    handle = nullptr;
+}
+
+void Transaction::Impl::closeCursors() noexcept {
+    for (Statement::Impl* statement : statements) {
+        statement->closeCursor();
+    }
+}
+
+// ---- Connection
+
+Connection::Connection() : Connection(ConnectionParams{}) {}
+
+Connection::Connection(ConnectionParams params)
+    : d_(std::make_unique<Impl>(this, std::move(params))) {}
+
+Connection::~Connection() = default;
+
+Connection::Connection(Connection&& other) noexcept : d_(std::move(other.d_)) {
+    if (d_) {
+        d_->owner = this;
+    }
+}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    d_ = std::move(other.d_);
+    if (d_) {
+        d_->owner = this;
+    }
+    return *this;
+}
+
+const ConnectionParams& Connection::params() const {
+    return d_->params;
+}
+
+void Connection::setParams(ConnectionParams params) {
+    if (connected()) {
+        throw Error(QStringLiteral("OS PARÂMETROS DE UMA CONEXÃO ABERTA NÃO MUDAM."));
+    }
+    d_->params = std::move(params);
+}
+
+void Connection::connect() {
+    d_->attach(false);
+}
+void Connection::disconnect() {
+    d_->disconnect();
+}
+bool Connection::connected() const {
+    return d_->handle != nullptr;
+}
+void Connection::createDatabase() {
+    d_->attach(true);
+}
+void Connection::dropDatabase() {
+    d_->drop();
+}
+
+void Connection::execute(const QString& sql, const QVariantMap& params) {
+    Transaction transaction(*this);
+    Statement statement(transaction, sql);
+    statement.bindAll(params);
+    statement.execute();
+    transaction.commit(); // on any failure the transaction rolls back as it goes out of scope
+}
+
+int Connection::attachmentCount() {
+    static constexpr std::array<unsigned char, 2> items = {isc_info_user_names, isc_info_end};
+    Firebird::IAttachment* attachment = d_->attachment();
+    std::vector<unsigned char> buffer(1024);
+    for (;;) {
+        fb::guarded([&] {
+            attachment->getInfo(d_->status.get(), items.size(), items.data(),
+                                static_cast<unsigned>(buffer.size()), buffer.data());
+        });
+        // One isc_info_user_names entry per attachment: tag, 2-byte length, then the name.
+        int count = 0;
+        std::size_t i = 0;
+        while (i + 3 <= buffer.size() && buffer[i] != isc_info_end &&
+               buffer[i] != isc_info_truncated) {
+            if (buffer[i] == isc_info_user_names) {
+                ++count;
+            }
+            i += 3 + (buffer[i + 1] | static_cast<std::size_t>(buffer[i + 2]) << 8);
+        }
+        if (i < buffer.size() && buffer[i] == isc_info_end) {
+            return count;
+        }
+        buffer.resize(buffer.size() * 8); // truncated: ask again with room for every entry
+    }
+}
+
+int Connection::engineMajorVersion() {
+    Transaction transaction(*this);
+    const auto version = scalar(
+        transaction,
+        QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"));
+    return version ? version->toString().section(u'.', 0, 0).toInt() : 0;
+}
+
+Connection::Impl& Connection::impl() {
+    return *d_;
+}
+
+// ---- Transaction
+
+Transaction::Transaction(Connection& connection, bool startNow)
+    : d_(std::make_unique<Impl>(&connection.impl())) {
+    if (startNow) {
+        d_->start();
+    }
+}
+
+Transaction::~Transaction() = default;
+Transaction::Transaction(Transaction&&) noexcept = default;
+Transaction& Transaction::operator=(Transaction&&) noexcept = default;
+
+void Transaction::start() {
+    d_->start();
+}
+void Transaction::commit() {
+    d_->commit(false);
+}
+void Transaction::commitRetaining() {
+    d_->commit(true);
+}
+void Transaction::rollback() {
+    d_->rollback(false);
+}
+void Transaction::rollbackRetaining() {
+    d_->rollback(true);
+}
+bool Transaction::active() const {
+    return d_->handle != nullptr;
+}
+Connection& Transaction::connection() const {
+    return *d_->connection().owner;
+}
+Transaction::Impl& Transaction::impl() {
+    return *d_;
+}
+
+std::optional<QVariant> scalar(Transaction& transaction, const QString& sql,
+                               const QVariantMap& params) {
+    Statement statement(transaction, sql);
+    statement.bindAll(params);
+    statement.execute();
+    if (!statement.next()) {
+        return std::nullopt;
+    }
+    return statement.value(0);
+}
+
+} // namespace db

@@ -1,0 +1,64 @@
+#include "db/local_schema.h"
+
+#include "db/schema_toolkit_support.h"
+#include "db/sql_script.h"
+
+#include <QFileInfo>
+
+namespace db {
+
+extern const char* const kLocalSchemaSql; // generated from sql/local_schema.sql
+
+namespace {
+
+Error creationFailure(const ConnectionParams& params, const Error& cause) {
+    return toolkit::failure(QStringLiteral("NÃO FOI POSSÍVEL CRIAR O BANCO DE DADOS LOCAL: ") +
+                                params.database + QStringLiteral("\r\rERRO: ") + cause.text(),
+                            cause);
+}
+
+void fillSchema(Connection& connection, const QString& urlWsdl) {
+    for (const QString& statement : localSchemaStatements())
+        connection.execute(statement);
+    connection.execute(
+        QStringLiteral("INSERT INTO PARAMETROS (VERSAO, AMBIENTE, URLWSDL, RTD, VERIFICADO) "
+                       "VALUES (:VERSAO, :AMBIENTE, :URLWSDL, :RTD, :VERIFICADO)"),
+        {{QStringLiteral("VERSAO"), kLocalSchemaVersion},
+         {QStringLiteral("AMBIENTE"), QStringLiteral("H")},
+         {QStringLiteral("URLWSDL"), urlWsdl},
+         {QStringLiteral("RTD"), QStringLiteral("N")},
+         {QStringLiteral("VERIFICADO"), QStringLiteral("N")}});
+}
+
+} // namespace
+
+QStringList localSchemaStatements() {
+    return splitSqlScript(QString::fromUtf8(kLocalSchemaSql));
+}
+
+void createLocalDatabase(const ConnectionParams& params, const QString& urlWsdl) {
+    // The engine refuses an existing file as well; checking first gives the clearer message.
+    if (params.server.isEmpty() && QFileInfo::exists(params.database))
+        throw Error(QStringLiteral("O BANCO DE DADOS JÁ EXISTE E NÃO SERÁ SUBSTITUÍDO: ") +
+                    params.database);
+
+    Connection connection(params);
+    try {
+        connection.createDatabase();
+    } catch (const Error& e) {
+        throw creationFailure(params, e);
+    }
+    try {
+        fillSchema(connection, urlWsdl);
+        connection.disconnect();
+    } catch (const Error& e) {
+        try {
+            connection.dropDatabase();
+        } catch (const Error&) {
+            // The first failure is the one to report; the file may have to be removed by hand.
+        }
+        throw creationFailure(params, e);
+    }
+}
+
+} // namespace db

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "db/firebird.h"
+
+namespace db {
+
+// Connection parameters for a database location written as server, colon, path.
+ConnectionParams paramsForLocation(const QString& location, const QString& user,
+                                   const QString& password,
+                                   const QString& charset = QString::fromLatin1(kCharsetIso8859_1));
+
+} // namespace db

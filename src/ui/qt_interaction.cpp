@@ -1,0 +1,57 @@
+#include "ui/qt_interaction.h"
+
+#include "ui/input_box.h"
+#include "ui/message_box.h"
+#include "ui/processing_window.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace ui {
+
+platform::DialogButton QtInteraction::messageDialog(const QString& text, platform::DialogKind kind,
+                                                    const QList<platform::DialogButton>& buttons) {
+    const auto box = createMessageBox(text, kind, buttons);
+    box->exec();
+    return pressedButton(*box);
+}
+
+bool QtInteraction::textInput(const QString& caption, const QString& prompt, int maxLength,
+                              QString& value) {
+    const auto box = InputBox::forText(caption, prompt, maxLength, value);
+    if (box->exec() != QDialog::Accepted)
+        return false;
+    value = box->edit()->text();
+    return true;
+}
+
+QString QtInteraction::passwordInput(const QString& caption, const QString& prompt) {
+    const auto box = InputBox::forPassword(caption, prompt);
+    return box->exec() == QDialog::Accepted ? box->edit()->text() : QString();
+}
+
+void QtInteraction::processing(bool show, const QString& message) {
+    TFProcessando* window = TFProcessando::find();
+    if (!show) {
+        delete window;
+        return;
+    }
+    if (!window)
+        window = new TFProcessando;
+    window->setMessage(message);
+    window->show();
+    window->raise();
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+
+bool QtInteraction::processingVisible() const {
+    const TFProcessando* window = TFProcessando::find();
+    return window && window->isVisible();
+}
+
+void QtInteraction::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace ui

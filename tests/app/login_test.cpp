@@ -1,0 +1,158 @@
+#include "app/app_environment.h"
+
+#include "app/login.h"
+#include "app/login_window.h"
+#include "platform/clock.h"
+#include "platform/stored_password.h"
+#include "platform/support_code.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace apptest {
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 15), QTime(9, 30), Qt::UTC);
+
+class Login : public AppEnvironment {
+protected:
+    void SetUp() override {
+        AppEnvironment::SetUp();
+        platform::setClock([] { return kNow; });
+        // BRUNO's stored password carries a blank, which never reads back.
+        onManagement(QStringLiteral("UPDATE USUARIOS SET SENHA = :S WHERE LOGIN = 'BRUNO'"),
+                     {{QStringLiteral("S"), platform::shiftPassword(QStringLiteral("ab c"),
+                                                                    settings().passwordOffset)}});
+    }
+    void TearDown() override {
+        platform::setClock({});
+        AppEnvironment::TearDown();
+    }
+
+    // Runs start-up and acts inside the login window.
+    void withLoginWindow(const std::function<void(Tdm&, TFLogin&)>& act) {
+        windows.onLogin = [&act](Tdm& module) {
+            TFLogin window(module);
+            window.show();
+            act(module, window);
+        };
+        start();
+    }
+
+    QVariant workstation(const char* column) {
+        return localValue(QStringLiteral("SELECT %1 FROM MAQUINAS WHERE NOME = 'ESTACAO-01'")
+                              .arg(QString::fromLatin1(column)));
+    }
+};
+
+TEST_F(Login, ListsSupportLoginThenEnabledUsers) {
+    withLoginWindow([](Tdm& module, TFLogin& window) {
+        EXPECT_EQ(loginNames(module), (QStringList{QStringLiteral("KELVO"), QStringLiteral("ANA"),
+                                                   QStringLiteral("BRUNO")}));
+        EXPECT_EQ(window.cbLogin->count(), 3);
+        EXPECT_EQ(window.cbLogin->currentIndex(), -1);
+        EXPECT_FALSE(window.ckSalvar->isChecked());
+    });
+}
+
+TEST_F(Login, AcceptsOnlyTheRightPasswordOfAnEnabledUser) {
+    const QString code = platform::supportCode(kSupportSecret, kNow);
+    const QString codeLater = platform::supportCode(kSupportSecret, kNow.addSecs(900));
+    struct Case {
+        QString login;
+        QString password;
+        bool accepted;
+    } cases[] = {
+        {QStringLiteral("ANA"), QStringLiteral("ana2026"), true},
+        {QStringLiteral("ANA"), QStringLiteral("ana2027"), false},
+        {QStringLiteral("ana"), QStringLiteral("ana2026"), false},       // exact, case-sensitive
+        {QStringLiteral("CARLOS"), QStringLiteral("carlos2026"), false}, // not enabled
+        {QStringLiteral("BRUNO"), QStringLiteral("ab c"), false},
+        {QStringLiteral("BRUNO"), QStringLiteral("abc"), true},
+        {QString(), QString(), false},
+        {QStringLiteral("KELVO"), code, true},
+        {QStringLiteral("KELVO"), codeLater, codeLater == code},
+        {QStringLiteral("KELVO"), QString(), false},
+    };
+    withLoginWindow([&cases](Tdm& module, TFLogin&) {
+        for (const auto& c : cases)
+            EXPECT_EQ(loginAccepted(module, c.login, c.password), c.accepted)
+                << c.login.toStdString() << " / " << c.password.toStdString();
+    });
+}
+
+TEST_F(Login, SupportLoginRefusedWithoutASecret) {
+    windows.onLogin = [](Tdm& module) {
+        const_cast<platform::InstallationSettings&>(module.settings).supportSecret.clear();
+        EXPECT_FALSE(loginAccepted(module, QStringLiteral("KELVO"), QStringLiteral("0000")));
+    };
+    start();
+}
+
+TEST_F(Login, WrongPasswordWarnsClearsAndStays) {
+    withLoginWindow([this](Tdm& module, TFLogin& window) {
+        window.cbLogin->setCurrentIndex(window.cbLogin->findText(QStringLiteral("ANA")));
+        window.edSenha->setText(QStringLiteral("errada"));
+        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("SENHA INVÁLIDA!")});
+        EXPECT_TRUE(window.edSenha->text().isEmpty());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(module.vLogin);
+    });
+    EXPECT_EQ(windows.mains, 0);
+}
+
+TEST_F(Login, RememberedLoginIsSelectedAndUntickedLoginForgetsIt) {
+    onLocal(QStringLiteral(
+        "INSERT INTO MAQUINAS (NOME, SALVAR, LOGIN) VALUES ('ESTACAO-01', 'S', 'ANA')"));
+    withLoginWindow([](Tdm&, TFLogin& window) {
+        EXPECT_TRUE(window.ckSalvar->isChecked());
+        EXPECT_EQ(window.cbLogin->currentText(), QStringLiteral("ANA"));
+        window.ckSalvar->setChecked(false);
+        window.edSenha->setText(QStringLiteral("ana2026"));
+        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_EQ(windows.mains, 1);
+    EXPECT_EQ(data->vUsuario, QStringLiteral("ANA"));
+    EXPECT_EQ(workstation("SALVAR").toString(), QStringLiteral("N"));
+    EXPECT_TRUE(workstation("LOGIN").isNull());
+}
+
+TEST_F(Login, RememberedLoginThatNoLongerExistsLeavesNoSelection) {
+    onLocal(QStringLiteral(
+        "INSERT INTO MAQUINAS (NOME, SALVAR, LOGIN) VALUES ('ESTACAO-01', 'S', 'ZECA')"));
+    withLoginWindow([](Tdm&, TFLogin& window) {
+        EXPECT_TRUE(window.ckSalvar->isChecked());
+        EXPECT_EQ(window.cbLogin->currentIndex(), -1);
+        window.cbLogin->setCurrentIndex(window.cbLogin->findText(QStringLiteral("BRUNO")));
+        window.edSenha->setText(QStringLiteral("abc"));
+        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+    });
+    EXPECT_EQ(workstation("SALVAR").toString(), QStringLiteral("S"));
+    EXPECT_EQ(workstation("LOGIN").toString(), QStringLiteral("BRUNO"));
+}
+
+TEST_F(Login, EnterMovesFocusAndEscapeCancels) {
+    withLoginWindow([](Tdm& module, TFLogin& window) {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.cbLogin->setFocus();
+        QTest::keyClick(window.cbLogin, Qt::Key_Return);
+        EXPECT_TRUE(window.edSenha->hasFocus());
+        QTest::keyClick(window.edSenha, Qt::Key_Return);
+        EXPECT_TRUE(window.btLogin->hasFocus());
+        EXPECT_TRUE(window.isVisible()); // Enter does not press "Ok"
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(module.vLogin);
+    });
+    EXPECT_EQ(windows.mains, 0);
+}
+
+} // namespace
+} // namespace apptest

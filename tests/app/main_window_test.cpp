@@ -1,0 +1,138 @@
+#include "app/app_environment.h"
+
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "platform/marker_files.h"
+#include "platform/support_code.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace apptest {
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 15), QTime(14, 0), Qt::UTC);
+
+class MainWindow : public AppEnvironment {
+protected:
+    void SetUp() override {
+        AppEnvironment::SetUp();
+        setMarker(platform::kMarkerSupportLogin);
+        platform::setClock([] { return kNow; });
+    }
+    void TearDown() override {
+        platform::setClock({});
+        AppEnvironment::TearDown();
+    }
+
+    void withMainWindow(const std::function<void(Tdm&, TFPrincipal&)>& act) {
+        windows.onMain = [&act](Tdm& module) {
+            TFPrincipal window(module);
+            window.show();
+            act(module, window);
+        };
+        start();
+        ASSERT_EQ(windows.mains, 1);
+    }
+
+    QString panelText(TFPrincipal& window, const char* name) {
+        return window.Barra->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+
+    int storedCode() {
+        db::Connection gerencial(db::ConnectionParams{
+            {}, managementPath(), 3050, QStringLiteral("SYSDBA"), {}, QStringLiteral("ISO8859_1")});
+        gerencial.connect();
+        db::Transaction read(gerencial);
+        return db::scalar(read, QStringLiteral("SELECT CODIGO FROM SERVENTIA"))->toInt();
+    }
+};
+
+TEST_F(MainWindow, ShowsUserOfficeSystemsAndOfflineIcon) {
+    withMainWindow([](Tdm&, TFPrincipal& window) {
+        EXPECT_EQ(window.lbCodigo->text(), QStringLiteral("123"));
+        EXPECT_TRUE(window.lbServentia->text().startsWith(QStringLiteral("CARTÓRIO")));
+        ASSERT_EQ(window.lsSistemas->count(), 1);
+        EXPECT_EQ(window.lsSistemas->item(0)->text(), QStringLiteral("GERENCIAL"));
+        EXPECT_FALSE(window.ImOnline->isVisible()); // no check address configured
+        EXPECT_TRUE(window.ImOffline->isVisible());
+        EXPECT_FALSE(window.sbUpdate->isVisible());
+        EXPECT_EQ(window.lbVersao->text(), QStringLiteral("Versão: 08.02"));
+    });
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(MainWindow, EnvironmentPanelAndWebsitePerAmbiente) {
+    struct Case {
+        const char* ambiente;
+        const char* panel;
+        bool homologationSite;
+    } cases[] = {{"H", "HOMOLOGAÇÃO", true}, {"P", "PRODUÇÃO", false}, {"X", "HOMOLOGAÇÃO", false}};
+    for (const auto& c : cases) {
+        onLocal(QStringLiteral("UPDATE PARAMETROS SET AMBIENTE = '%1'")
+                    .arg(QString::fromLatin1(c.ambiente)));
+        data.reset();
+        windows.mains = 0;
+        withMainWindow([this, &c](Tdm& module, TFPrincipal& window) {
+            EXPECT_EQ(panelText(window, "pnAmbiente"), QString::fromUtf8(c.panel)) << c.ambiente;
+            EXPECT_EQ(panelText(window, "pnUsuario"), QStringLiteral("KELVO"));
+            EXPECT_EQ(window.websiteAddress(), c.homologationSite
+                                                   ? module.settings.websiteHomologation
+                                                   : module.settings.websiteProduction)
+                << c.ambiente;
+        });
+    }
+}
+
+TEST_F(MainWindow, CopyButtonShownByMarkerFile) {
+    setMarker(platform::kMarkerCopyTool);
+    withMainWindow([](Tdm&, TFPrincipal& window) { EXPECT_TRUE(window.sbUpdate->isVisible()); });
+}
+
+TEST_F(MainWindow, OfficeCodeChangeNeedsTheSupportCode) {
+    const QString code = platform::supportCode(kSupportSecret, kNow);
+    struct Case {
+        QString password;
+        QStringList answers;
+        QStringList messages;
+        int stored;
+    } cases[] = {
+        {QStringLiteral("9999") == code ? QStringLiteral("9998") : QStringLiteral("9999"),
+         {},
+         {QStringLiteral("SENHA INVÁLIDA!")},
+         123},
+        {code, {}, {QStringLiteral("CÓDIGO INVÁLIDO!")}, 123},
+        {code, {QStringLiteral("abc")}, {}, 123},
+        {code,
+         {QStringLiteral("12 34")},
+         {QStringLiteral("'12 34' não é um valor inteiro válido")},
+         123},
+        {code, {QStringLiteral("  0123 ")}, {}, 123},
+        {code, {QStringLiteral(" 0456")}, {}, 456},
+    };
+    withMainWindow([&](Tdm&, TFPrincipal& window) {
+        for (const auto& c : cases) {
+            ui.clear();
+            ui.answerPasswords({c.password});
+            ui.answerTextInputs(c.answers);
+            QTest::mouseDClick(window.lbCodigo, Qt::LeftButton);
+            EXPECT_EQ(ui.messageTexts(), c.messages) << c.answers.join(u',').toStdString();
+            EXPECT_EQ(storedCode(), c.stored) << c.answers.join(u',').toStdString();
+            EXPECT_EQ(window.lbCodigo->text(), QString::number(c.stored));
+        }
+    });
+}
+
+TEST_F(MainWindow, EscapeEndsTheProgram) {
+    withMainWindow([](Tdm&, TFPrincipal& window) {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    });
+}
+
+} // namespace
+} // namespace apptest

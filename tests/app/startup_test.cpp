@@ -1,0 +1,143 @@
+#include "app/app_environment.h"
+
+#include "platform/marker_files.h"
+
+namespace apptest {
+namespace {
+
+using Startup = AppEnvironment;
+
+const QString kLocalFailure =
+    QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS SONDRELIA!\r\rERRO: ");
+const QString kManagementFailure =
+    QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS GERENCIAL!\r\rVERIFIQUE SE O "
+                   "\"KELVO GERENCIAL\" ESTÁ ATUALIZADO.\r\rERRO: ");
+
+TEST_F(Startup, ReachesLoginThenMainWindow) {
+    windows.onLogin = [](Tdm& dm) {
+        dm.vLogin = true;
+        dm.vUsuario = QStringLiteral("ANA");
+    };
+    Tdm& dm = start();
+    EXPECT_EQ(windows.logins, 1);
+    EXPECT_EQ(windows.mains, 1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(dm.vMaquina, QStringLiteral("ESTACAO-01"));
+    EXPECT_EQ(dm.vVersaoAtual, 12);
+    EXPECT_EQ(dm.vVersao, QStringLiteral("Versão: 08.02"));
+    EXPECT_EQ(dm.vAtualizacao, QStringLiteral("Atualização: 09/03/2026 - 14:00"));
+    EXPECT_DOUBLE_EQ(dm.vAliquotaISS, 0.05);
+    EXPECT_EQ(dm.gServentia.field(QStringLiteral("CODIGO")).toInt(), 123);
+}
+
+TEST_F(Startup, CancelledLoginEndsWithoutMainWindow) {
+    start();
+    EXPECT_EQ(windows.logins, 1);
+    EXPECT_EQ(windows.mains, 0);
+    EXPECT_TRUE(data->terminated);
+}
+
+TEST_F(Startup, MarkerFileLogsInAsSupportWithoutLoginWindow) {
+    setMarker(platform::kMarkerSupportLogin);
+    Tdm& dm = start();
+    EXPECT_EQ(windows.logins, 0);
+    EXPECT_EQ(windows.mains, 1);
+    EXPECT_TRUE(dm.vLogin);
+    EXPECT_EQ(dm.vUsuario, QStringLiteral("KELVO"));
+}
+
+TEST_F(Startup, FirstStartAddsOneWorkstationRowLaterStartsNone) {
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM MAQUINAS WHERE NOME = 'ESTACAO-01'");
+    start();
+    EXPECT_EQ(localValue(count).toInt(), 1);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT SALVAR FROM MAQUINAS")).toString(),
+              QStringLiteral("N"));
+    data.reset();
+    start();
+    EXPECT_EQ(localValue(count).toInt(), 1);
+    EXPECT_EQ(data->eMaquinas.field(QStringLiteral("NOME")).toString(),
+              QStringLiteral("ESTACAO-01"));
+}
+
+TEST_F(Startup, HashSwitchesBothConnectionsOnlyForCapitalS) {
+    struct Case {
+        const char* hash;
+        bool hardened;
+    } cases[] = {{"S", true}, {"s", false}, {"SIM", false}, {"", false}};
+    for (const auto& c : cases) {
+        writeConfig(QStringLiteral("[database]\nsondrelia=%1\ngerencial=%2\nhash=%3\n")
+                        .arg(localPath(), managementPath(), QString::fromLatin1(c.hash)));
+        data.reset();
+        Tdm& dm = start();
+        const QString expected =
+            c.hardened ? settings().hardenedPassword : settings().defaultPassword;
+        EXPECT_EQ(dm.vHash, c.hardened) << c.hash;
+        EXPECT_EQ(dm.FDCertidao.params().password, expected) << c.hash;
+        EXPECT_EQ(dm.FDGerencial.params().password, expected) << c.hash;
+    }
+}
+
+TEST_F(Startup, IssRateFromManagementParameters) {
+    struct Case {
+        const char* value;
+        double rate;
+    } cases[] = {{"NULL", 0}, {"0", 0}, {"-2", 0}, {"5", 0.05}, {"2.5", 0.025}};
+    for (const auto& c : cases) {
+        onManagement(QStringLiteral("UPDATE PARAMETROS SET ALIQUOTA_ISS = %1")
+                         .arg(QString::fromLatin1(c.value)));
+        data.reset();
+        EXPECT_DOUBLE_EQ(start().vAliquotaISS, c.rate) << c.value;
+    }
+}
+
+struct ExitCase {
+    const char* name;
+    std::function<void(AppEnvironment&)> arrange;
+    QString message;
+};
+
+class StartupExit : public AppEnvironment, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(StartupExit, ShowsOneWarningEndsAndWritesNothing) {
+    GetParam().arrange(*this);
+    Tdm& module = start();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().text.startsWith(GetParam().message))
+        << ui.messages().first().text.toStdString();
+    EXPECT_TRUE(module.terminated);
+    EXPECT_EQ(windows.logins, 0);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM MAQUINAS")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, StartupExit,
+    ::testing::Values(
+        ExitCase{"NoConfig", [](AppEnvironment& e) { e.writeConfig({}); }, kLocalFailure},
+        ExitCase{"LocalMissing",
+                 [](AppEnvironment& e) {
+                     e.writeConfig(
+                         QStringLiteral("[DATABASE]\nSONDRELIA=%1\nGERENCIAL=%2\n")
+                             .arg(e.dir.filePath(QStringLiteral("NADA.FDB")), e.managementPath()));
+                 },
+                 kLocalFailure},
+        ExitCase{"ManagementKeyEmpty",
+                 [](AppEnvironment& e) {
+                     e.writeConfig(QStringLiteral("[DATABASE]\nSONDRELIA=%1\n").arg(e.localPath()));
+                 },
+                 kManagementFailure},
+        ExitCase{
+            "ManagementWithoutTables",
+            [](AppEnvironment& e) {
+                e.writeConfig(
+                    QStringLiteral("[DATABASE]\nSONDRELIA=%1\nGERENCIAL=%1\n").arg(e.localPath()));
+            },
+            kManagementFailure},
+        ExitCase{"OldLocalSchema",
+                 [](AppEnvironment& e) {
+                     e.onLocal(QStringLiteral("UPDATE PARAMETROS SET VERSAO = 9"));
+                 },
+                 QStringLiteral("O BANCO DE DADOS SONDRELIA ESTÁ NA VERSÃO 9")}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+} // namespace
+} // namespace apptest

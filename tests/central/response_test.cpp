@@ -1,0 +1,143 @@
+#include "central/response.h"
+#include "central_fixture.h"
+#include "db/error.h"
+
+#include <gtest/gtest.h>
+
+namespace central_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray answer(const QByteArray& result) {
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+           "<listarPedidosResponse xmlns=\"http://tempuri.org/\">" +
+           result + "</listarPedidosResponse></s:Body></s:Envelope>";
+}
+
+QByteArray pedidos(const QByteArray& records) {
+    return answer("<listarPedidosResult "
+                  "xmlns:a=\"http://schemas.datacontract.org/2004/07/eCartorio.Service.Contracts\" "
+                  "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">" +
+                  records + "</listarPedidosResult>");
+}
+
+QByteArray pedido(const QByteArray& members) {
+    return pedidos("<a:Pedido>" + members + "</a:Pedido>");
+}
+
+central::ArrayOfPedido read(const QByteArray& body) {
+    return central::readRecords<central::Pedido2>(body, central::op::listarPedidos);
+}
+
+class ResponseTest : public UtcMinus3Test {};
+
+TEST_F(ResponseTest, AbsentAndNilMembersLeaveTheFieldUnset) {
+    const central::ArrayOfPedido records =
+        read(pedido("<a:ds_bairro i:nil=\"true\"/><a:dt_pedido i:nil=\"true\"/>"
+                    "<a:nu_valor_total i:nil=\"true\"/>"));
+    ASSERT_EQ(records.size(), 1u);
+    const central::Pedido2& p = records[0];
+    for (bool specified :
+         {p.ds_bairro_Specified(), p.dt_pedido_Specified(), p.nu_valor_total_Specified(),
+          p.dt_ato_Specified(), p.nu_pedido_Specified(), p.cd_origem_Specified()}) {
+        EXPECT_FALSE(specified);
+    }
+    EXPECT_TRUE(p.ds_bairro().isEmpty());
+    EXPECT_FALSE(p.dt_pedido().has_value());
+    EXPECT_FALSE(p.dt_ato().has_value());
+    EXPECT_FALSE(p.nu_valor_total().has_value());
+    EXPECT_EQ(p.nu_pedido(), 0);
+}
+
+TEST_F(ResponseTest, MembersSetTheirFieldsAndCompanions) {
+    const central::ArrayOfPedido records = read(
+        pedido("<a:ds_pd_tipo_ato_ext>IM\xc3\x93VEIS</a:ds_pd_tipo_ato_ext>"
+               "<a:dt_ato>1900-01-01T00:00:00</a:dt_ato>"
+               "<a:dt_pedido>2017-05-10T14:30:00-03:00</a:dt_pedido>"
+               "<a:id_cerp>0f8fad5b-d9cb-469f-a165-70867728950e</a:id_cerp>"
+               "<a:id_servico>123</a:id_servico><a:nm_busca>A &amp; B</a:nm_busca><a:nm_livro/>"
+               "<a:nu_pedido>9000000000</a:nu_pedido><a:nu_valor_total>87.31</a:nu_valor_total>"
+               "<a:undeclared>x</a:undeclared>"));
+    ASSERT_EQ(records.size(), 1u);
+    const central::Pedido2& p = records[0];
+    EXPECT_EQ(p.ds_pd_tipo_ato_ext(), u"IMÓVEIS"_s);
+    EXPECT_EQ(p.dt_ato()->toString(u"dd/MM/yyyy HH:mm"_s), u"31/12/1899 21:00"_s);
+    EXPECT_EQ(p.dt_pedido()->toString(u"dd/MM/yyyy HH:mm"_s), u"10/05/2017 14:30"_s);
+    EXPECT_EQ(p.id_cerp(), u"0f8fad5b-d9cb-469f-a165-70867728950e"_s);
+    EXPECT_EQ(p.id_servico(), 123);
+    EXPECT_EQ(p.nm_busca(), u"A & B"_s);
+    EXPECT_TRUE(p.nm_livro_Specified());
+    EXPECT_TRUE(p.nm_livro().isEmpty());
+    EXPECT_EQ(p.nu_pedido(), 9000000000LL);
+    EXPECT_EQ(p.nu_valor_total(), db::Decimal(8731, 2));
+    EXPECT_TRUE(p.nu_valor_total_Specified());
+    EXPECT_FALSE(p.nu_rgi_Specified());
+}
+
+TEST_F(ResponseTest, RecordsKeepTheirOrder) {
+    const central::ArrayOfPedido records =
+        read(pedidos("<a:Pedido><a:nu_pedido>3</a:nu_pedido></a:Pedido>"
+                     "<a:Pedido><a:nu_pedido>1</a:nu_pedido></a:Pedido>"
+                     "<a:Pedido><a:nu_pedido>2</a:nu_pedido></a:Pedido>"));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].nu_pedido(), 3);
+    EXPECT_EQ(records[1].nu_pedido(), 1);
+    EXPECT_EQ(records[2].nu_pedido(), 2);
+}
+
+TEST_F(ResponseTest, EmptyNilOrMissingResultsGiveEmptyLists) {
+    for (const QByteArray& body :
+         {pedidos(""),
+          answer("<listarPedidosResult i:nil=\"true\" "
+                 "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"/>"),
+          answer("")}) {
+        EXPECT_TRUE(read(body).empty()) << body.constData();
+    }
+}
+
+struct Failure {
+    const char* name;
+    QByteArray body;
+    const char* text; // the error's text contains it
+};
+
+class ResponseFailureTest : public UtcMinus3Test, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ResponseFailureTest, FailsWithAClearText) {
+    try {
+        read(GetParam().body);
+        FAIL() << "read";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.text().contains(QString::fromUtf8(GetParam().text))) << error.what();
+    }
+}
+
+const QByteArray kDtd =
+    "<?xml version=\"1.0\"?><!DOCTYPE s:Envelope [<!ENTITY x \"boom\">]>" + pedido("");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResponseFailureTest,
+    ::testing::Values(
+        Failure{"Fault",
+                "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                "<s:Fault><faultcode>s:Client</faultcode><faultstring xml:lang=\"pt-BR\">"
+                "Usu\xc3\xa1rio inv\xc3\xa1lido.</faultstring></s:Fault></s:Body></s:Envelope>",
+                "Usuário inválido."},
+        Failure{"NotXml", "<html><body>Erro interno", "ilegível"}, Failure{"Empty", "", "ilegível"},
+        Failure{"Truncated", pedido("<a:nu_pedido>12</a:nu_pedido>").left(200), "ilegível"},
+        Failure{"WrongNumber", pedido("<a:nu_pedido>12x</a:nu_pedido>"), "nu_pedido"},
+        Failure{"WrongDate", pedido("<a:dt_ato>10/05/2017</a:dt_ato>"), "dt_ato"},
+        Failure{"WrongDecimal", pedido("<a:nu_valor_total>87,31</a:nu_valor_total>"),
+                "nu_valor_total"},
+        Failure{"Dtd", kDtd, "DTD"},
+        Failure{"UndeclaredEntity", pedido("<a:nm_busca>&x;</a:nm_busca>"), "ilegível"},
+        Failure{"OtherOperation",
+                "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                "<marcarStatusResponse xmlns=\"http://tempuri.org/\"/></s:Body></s:Envelope>",
+                "marcarStatusResponse"},
+        Failure{"NotSoap", "<a/>", "envelope SOAP"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+} // namespace central_test

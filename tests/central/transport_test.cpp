@@ -1,0 +1,304 @@
+#include "central/envelope.h"
+#include "central/listing_request.h"
+#include "central_fixture.h"
+#include "db/error.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace central_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The error text of a call that must fail.
+template <class Call> QString failure(Call call) {
+    try {
+        call();
+    } catch (const db::Error& error) {
+        return error.text();
+    }
+    ADD_FAILURE() << "the call did not fail";
+    return {};
+}
+
+central::ArrayOfPropriedadeDominio statuses(central::CentralClient& client) {
+    return client.listarPropriedade(u"LISTAR_STATUS_PEDIDO"_s, QString(), QString());
+}
+
+class TransportTest : public CentralTest {
+protected:
+    void SetUp() override {
+        CentralTest::SetUp();
+        startCentral();
+    }
+};
+
+TEST_F(TransportTest, SendsTheEnvelopeToTheEndpointOfTheWsdl) {
+    const auto service = client();
+    account_.SetSecurityHeader(*service);
+    const central::ArrayOfPropriedadeDominio list = statuses(*service);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].id_dominio(), 2);
+    EXPECT_EQ(list[1].vl_dominio(), u"ATO GRATUITO"_s);
+
+    central::Security security;
+    security.UsernameToken.Username = kUser;
+    security.UsernameToken.Password = kPassword;
+    const std::array parameters{u"LISTAR_STATUS_PEDIDO"_s, QString(), QString()};
+    const auto requests = central_->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, u"/Public/Service.svc"_s);
+    EXPECT_EQ(requests[0].contentType, u"text/xml; charset=utf-8"_s);
+    EXPECT_EQ(requests[0].soapAction, u"\"http://tempuri.org/IService/listarPropriedade\""_s);
+    EXPECT_EQ(requests[0].body,
+              central::writeRequest(central::op::listarPropriedade, parameters, &security));
+}
+
+TEST_F(TransportTest, TheSecurityHeaderGoesWithOneCallOnly) {
+    const auto service = client();
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(statuses(*service).size(), 2u);
+    EXPECT_EQ(service->outgoingHeader(), nullptr);
+    EXPECT_EQ(failure([&] { statuses(*service); }), u"Cabeçalho de segurança ausente."_s);
+    const auto requests = central_->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[0].body.contains("<Password>abcde</Password>"));
+    EXPECT_FALSE(requests[1].body.contains("Security"));
+
+    // A failed call drops its header too.
+    account_.SetSecurityHeader(*service);
+    central_sim::Misbehaviour bad;
+    bad.httpStatus = 503;
+    central_->misbehave(bad);
+    failure([&] { statuses(*service); });
+    EXPECT_EQ(service->outgoingHeader(), nullptr);
+}
+
+TEST_F(TransportTest, WrongCredentialsAreRefusedWithTheFaultText) {
+    const auto service = client();
+    central::CentralAccount(kUser, u"wrong"_s).SetSecurityHeader(*service);
+    EXPECT_EQ(failure([&] { statuses(*service); }), u"Usuário ou senha inválidos."_s);
+}
+
+TEST_F(TransportTest, StatusesOfThreeHundredOrMoreOtherThan500Fail) {
+    const struct {
+        int status;
+        const char* text;
+    } cases[] = {{404, "Not Found (404)"},
+                 {503, "Service Unavailable (503)"},
+                 {302, "Found (302)"},
+                 {500, "ilegível"}};
+    const auto service = client();
+    for (const auto& c : cases) {
+        central_sim::Misbehaviour bad;
+        bad.httpStatus = c.status;
+        central_->misbehave(bad);
+        account_.SetSecurityHeader(*service);
+        EXPECT_TRUE(failure([&] { statuses(*service); }).contains(QString::fromUtf8(c.text)))
+            << c.status;
+    }
+}
+
+TEST_F(TransportTest, FaultsAndUnreadableAnswersFailTheCall) {
+    const auto service = client();
+    central_sim::Misbehaviour bad;
+    bad.faults.insert(u"marcarStatus"_s, u"Status inválido para o pedido."_s);
+    central_->misbehave(bad);
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(failure([&] { service->marcarStatus(kCerp, u"X"_s); }),
+              u"Status inválido para o pedido."_s);
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(statuses(*service).size(), 2u); // the other operations still answer
+
+    for (auto make : {+[](central_sim::Misbehaviour& m) { m.notXml = true; },
+                      +[](central_sim::Misbehaviour& m) { m.truncated = true; }}) {
+        central_sim::Misbehaviour broken;
+        make(broken);
+        central_->misbehave(broken);
+        account_.SetSecurityHeader(*service);
+        EXPECT_TRUE(failure([&] { statuses(*service); }).contains(u"ilegível"_s));
+    }
+}
+
+TEST_F(TransportTest, AnAnswerThatNeverComesIsAbandoned) {
+    central::SoapComponent component;
+    component.stallTimeout = std::chrono::seconds(1);
+    const auto service = client(&component);
+    central_sim::Misbehaviour slow;
+    slow.delay = std::chrono::seconds(30);
+    central_->misbehave(slow);
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(failure([&] { statuses(*service); }),
+              u"A central não respondeu: nada recebido em 1 s"_s);
+}
+
+TEST_F(TransportTest, AnAnswerAboveTheLimitIsRefused) {
+    central::SoapComponent component;
+    component.maxResponseBytes = 64 * 1024;
+    const auto service = client(&component);
+    central_sim::Misbehaviour large;
+    large.largeListing = 1000;
+    central_->misbehave(large);
+    account_.SetSecurityHeader(*service);
+    EXPECT_TRUE(failure([&] {
+                    service->listarPedidos(kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+                }).contains(u"65536 bytes"_s));
+}
+
+TEST_F(TransportTest, AMissingServiceOrPortFailsTheCall) {
+    const auto check = [&](const char* service, const char* port, const char* text) {
+        central_sim::Misbehaviour bad;
+        bad.wsdlService = QString::fromLatin1(service);
+        bad.wsdlPort = QString::fromLatin1(port);
+        central_->misbehave(bad);
+        const auto client_ = client();
+        account_.SetSecurityHeader(*client_);
+        EXPECT_TRUE(failure([&] { statuses(*client_); }).contains(QString::fromUtf8(text)));
+    };
+    check("Servico", "CustomAuthenticationEndpoint", "serviço \"Service\"");
+    check("Service", "BasicHttpBinding_IService", "porta \"CustomAuthenticationEndpoint\"");
+    EXPECT_TRUE(central_->requests().empty());
+}
+
+TEST_F(TransportTest, AddressesAndModes) {
+    // An empty address means production: its WSDL, or its endpoint without one.
+    for (bool useWsdl : {true, false}) {
+        const auto service = central::GetCentralService(useWsdl, QString(), nullptr, settings());
+        account_.SetSecurityHeader(*service);
+        EXPECT_EQ(statuses(*service).size(), 2u);
+    }
+    // An address typed by hand is used unchanged.
+    const auto service = central::GetCentralService(
+        false, u"https://%1/public/service.svc"_s.arg(central_->host()), nullptr, settings());
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(statuses(*service).size(), 2u);
+    const auto requests = central_->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, u"/Public/Service.svc"_s);
+    EXPECT_EQ(requests[2].path, u"/public/service.svc"_s);
+
+    EXPECT_EQ(central::productionWsdlAddress({u"prod.example"_s, u"hom.example"_s, {}, {}}),
+              u"https://prod.example/public/service.svc?wsdl"_s);
+    EXPECT_EQ(central::homologationWsdlAddress({u"prod.example"_s, u"hom.example"_s, {}, {}}),
+              u"https://hom.example/Public/Service.svc?Wsdl"_s);
+    EXPECT_EQ(central::productionEndpointAddress({{}, {}, u"ws.example"_s, {}}),
+              u"https://ws.example/Public/Service.svc"_s);
+}
+
+TEST_F(TransportTest, OnlyHttpsIsSpoken) {
+    const auto service = central::GetCentralService(
+        false, u"http://%1/Public/Service.svc"_s.arg(central_->host()), nullptr, settings());
+    account_.SetSecurityHeader(*service);
+    EXPECT_FALSE(failure([&] { statuses(*service); }).isEmpty());
+    EXPECT_TRUE(central_->requests().empty());
+}
+
+TEST_F(TransportTest, EveryOperationIsCallable) {
+    const auto service = client();
+    const auto call = [&](auto operation) {
+        account_.SetSecurityHeader(*service);
+        return operation();
+    };
+    const auto orders = call([&] {
+        return service->listarPedidos(kOffice, {}, {}, u"2017-05-01"_s, u"2017-05-31"_s, {}, {}, {},
+                                      {}, {}, {}, {}, {});
+    });
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].nm_busca(), u"JOSÉ DA CONCEIÇÃO"_s);
+    EXPECT_EQ(orders[0].dt_pedido()->toString(u"dd/MM/yyyy HH:mm"_s), u"10/05/2017 11:30"_s);
+    EXPECT_EQ(orders[0].dt_ato()->date(), QDate(1899, 12, 31));
+    EXPECT_EQ(orders[0].nu_valor_total(), db::Decimal(8731, 2));
+
+    call([&] { return service->marcarStatus(kCerp, u"EM EXECUÇÃO CARTÓRIO"_s); });
+    EXPECT_EQ(central_->orders()[0].value(u"ds_pd_status_pedido_ext"_s).toString(),
+              u"EM EXECUÇÃO CARTÓRIO"_s);
+
+    const auto raised = call([&] {
+        return service->marcarExigencia(kCerp, u"JUNTAR RG"_s, u"2017-06-01"_s, u"N"_s, u"0"_s);
+    });
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].nu_exigencia(), 2);
+    call([&] { return service->responderExigencia(kCerp, u"SEGUE RG"_s, u"2"_s); });
+    call([&] { return service->cumprirExigencia(kCerp, u"2"_s); });
+    const auto requirements =
+        call([&] { return service->listarExigencia(kOffice, {}, kCerp, {}, {}, {}, {}); });
+    ASSERT_EQ(requirements.size(), 2u);
+    EXPECT_EQ(requirements[1].ds_exigencia(), u"JUNTAR RG"_s);
+    EXPECT_FALSE(requirements[1].dt_conclusao().isEmpty());
+    const auto messages =
+        call([&] { return service->listarExigenciaMensagem(kCerp, u"2"_s, {}, {}, {}); });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].ds_mensagem(), u"SEGUE RG"_s);
+    EXPECT_TRUE(messages[0].fl_mensagem_lida_Specified());
+
+    EXPECT_TRUE(call([&] { return service->listarRepasses(kOffice, {}, {}, {}, {}); }).empty());
+    EXPECT_EQ(call([&] { return service->marcarPedidoCartorio(kOffice, kCerp, u"X"_s); }).size(),
+              1u);
+    const auto generated = call([&] {
+        return service->gerarPedido({}, kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    });
+    ASSERT_EQ(generated.size(), 1u);
+    EXPECT_EQ(generated[0].id_cerp().size(), 36);
+    EXPECT_EQ(central_->requests().size(), 10u);
+}
+
+TEST_F(TransportTest, TheListingComponentSendsTheRewriteAndKeepsItMasked) {
+    const testkit::TempDir folder;
+    central::SoapComponent listing;
+    listing.beforeExecute = [&](const QByteArray& request) {
+        return central::listingBeforeExecute(request, folder.path());
+    };
+    const auto service = client(&listing);
+    account_.SetSecurityHeader(*service);
+    // A CERP search text with "string" in it goes out as "arr:string".
+    EXPECT_TRUE(
+        service->listarPedidos(kOffice, u"string"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {})
+            .empty());
+    const QByteArray sent = central_->requests().at(0).body;
+    EXPECT_TRUE(
+        sent.contains("xmlns:arr=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\""));
+    EXPECT_TRUE(sent.contains("<id_cerp>arr:string</id_cerp>"));
+    QFile file(folder.filePath(u"EnviarRequest.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_FALSE(written.contains(kPassword.toUtf8()));
+    EXPECT_EQ(written, central::maskPassword(sent));
+}
+
+struct BadCertificate {
+    const char* base;
+    const char* text;
+};
+
+class CertificateTest : public CentralTest, public ::testing::WithParamInterface<BadCertificate> {};
+
+TEST_P(CertificateTest, FailsTheCall) {
+    startCentral(GetParam().base);
+    const auto service = client();
+    account_.SetSecurityHeader(*service);
+    EXPECT_TRUE(failure([&] { statuses(*service); }).contains(QString::fromUtf8(GetParam().text)));
+    EXPECT_TRUE(central_->requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CertificateTest,
+                         ::testing::Values(BadCertificate{"expired", "expired"},
+                                           BadCertificate{"otherhost", "127.0.0.1"},
+                                           BadCertificate{"untrusted", "issuer"}),
+                         [](const auto& test) { return std::string(test.param.base); });
+
+TEST_F(CentralTest, TheSystemStoreDoesNotTrustTheTestAuthority) {
+    startCentral();
+    central::CentralSettings system = settings();
+    system.caFile.clear();
+    const auto service = central::GetCentralService(true, wsdlAddress(), nullptr, system);
+    account_.SetSecurityHeader(*service);
+    EXPECT_FALSE(failure([&] { statuses(*service); }).isEmpty());
+}
+
+} // namespace
+} // namespace central_test

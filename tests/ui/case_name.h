@@ -1,0 +1,12 @@
+#pragma once
+// Names parameterised cases after their `name` field.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+struct CaseName {
+    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& c) const {
+        return c.param.name;
+    }
+};

@@ -1,0 +1,236 @@
+#include "central_state.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace central_sim {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<QJsonObject> records(const QJsonValue& value) {
+    std::vector<QJsonObject> list;
+    for (const QJsonValue& item : value.toArray()) {
+        list.push_back(item.toObject());
+    }
+    return list;
+}
+
+// A member's text as the office sends it in a parameter ("123" for a number).
+QString text(const QJsonObject& record, const QString& member) {
+    const QJsonValue value = record.value(member);
+    return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+}
+
+bool within(const QString& stamp, const QString& from, const QString& to) {
+    const QString day = stamp.left(10);
+    return (from.isEmpty() || day >= from) && (to.isEmpty() || day <= to);
+}
+
+QString stamp() {
+    return QDateTime::currentDateTime().toString(u"dd/MM/yyyy HH:mm:ss"_s);
+}
+
+QJsonObject retorno(int code, const QString& message, const QString& idCerp) {
+    return {{u"cd_ret"_s, code}, {u"ds_ret"_s, message}, {u"id_cerp"_s, idCerp}};
+}
+
+const central::Operation* operationNamed(const QString& name) {
+    for (const central::Operation& operation : central::op::all) {
+        if (operation.name == name) {
+            return &operation;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CentralState::CentralState(const QJsonObject& seed)
+    : username_(seed.value(u"account"_s).toObject().value(u"username"_s).toString()),
+      password_(seed.value(u"account"_s).toObject().value(u"password"_s).toString()),
+      orders_(records(seed.value(u"orders"_s))), transfers_(records(seed.value(u"transfers"_s))),
+      requirements_(records(seed.value(u"requirements"_s))),
+      messages_(records(seed.value(u"messages"_s))) {
+    const QJsonObject domains = seed.value(u"domains"_s).toObject();
+    for (auto it = domains.begin(); it != domains.end(); ++it) {
+        domains_[it.key()] = records(it.value());
+    }
+}
+
+Answer CentralState::handle(const SoapRequest& request, int largeListing) {
+    if (!request.hasSecurity) {
+        return {500, writeFault(u"Client"_s, u"Cabeçalho de segurança ausente."_s)};
+    }
+    if (request.username != username_ || request.password != password_) {
+        return {500, writeFault(u"Client"_s, u"Usuário ou senha inválidos."_s)};
+    }
+    const central::Operation* operation = operationNamed(request.operation);
+    if (!operation) {
+        return {500, writeFault(u"Client"_s, u"Operação desconhecida: "_s + request.operation)};
+    }
+    try {
+        return {200, writeAnswer(*operation, run(*operation, request, largeListing))};
+    } catch (const Refusal& refusal) {
+        return {500, writeFault(u"Server"_s, refusal.text)};
+    }
+}
+
+std::vector<QJsonObject> CentralState::run(const central::Operation& operation,
+                                           const SoapRequest& request, int largeListing) {
+    const auto parameter = [&](const char* name) {
+        return request.parameters.value(QString::fromLatin1(name));
+    };
+    const auto keep = [](const std::vector<QJsonObject>& list, auto predicate) {
+        std::vector<QJsonObject> kept;
+        std::copy_if(list.begin(), list.end(), std::back_inserter(kept), predicate);
+        return kept;
+    };
+    const QString idCerp = parameter("id_cerp");
+    const QString name = operation.name;
+
+    if (name == u"listarPedidos") {
+        return listarPedidos(request, largeListing);
+    }
+    if (name == u"listarRepasses") {
+        return keep(transfers_, [&](const QJsonObject& r) {
+            return text(r, u"id_servico"_s) == parameter("id_servico") &&
+                   (idCerp.isEmpty() || text(r, u"id_cerp"_s) == idCerp);
+        });
+    }
+    if (name == u"listarPropriedade") {
+        const auto found = domains_.find(parameter("propriedade"));
+        return found == domains_.end() ? std::vector<QJsonObject>() : found->second;
+    }
+    if (name == u"listarExigencia") {
+        return keep(requirements_, [&](const QJsonObject& r) {
+            return (parameter("id_servico").isEmpty() ||
+                    text(r, u"id_servico"_s) == parameter("id_servico")) &&
+                   (idCerp.isEmpty() || text(r, u"id_cerp"_s) == idCerp);
+        });
+    }
+    if (name == u"listarExigenciaMensagem") {
+        return keep(messages_, [&](const QJsonObject& r) {
+            return text(r, u"id_cerp"_s) == idCerp &&
+                   (parameter("nu_exigencia").isEmpty() ||
+                    text(r, u"nu_exigencia"_s) == parameter("nu_exigencia"));
+        });
+    }
+    if (name == u"gerarPedido") {
+        const QString newCerp = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QJsonObject created;
+        for (const auto parameterName : operation.parameters) {
+            created.insert(parameterName, request.parameters.value(parameterName));
+        }
+        created.insert(u"id_cerp"_s, newCerp);
+        created.insert(u"id_servico"_s, parameter("id_servico").toInt());
+        created.insert(u"ds_pd_status_pedido_ext"_s, u"AGUARDANDO PAGAMENTO"_s);
+        orders_.push_back(created);
+        return {retorno(0, u"PEDIDO GERADO"_s, newCerp)};
+    }
+    if (name == u"marcarPedidoCartorio") {
+        order(idCerp).insert(u"cd_origem"_s, parameter("cd_origem"));
+        return {retorno(0, u"PEDIDO MARCADO"_s, idCerp)};
+    }
+    if (name == u"marcarStatus") {
+        QJsonObject& marked = order(idCerp);
+        marked.insert(u"ds_pd_status_pedido_ext"_s, parameter("ds_status"));
+        marked.insert(u"dt_status"_s,
+                      QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s));
+        return {retorno(0, u"STATUS ALTERADO"_s, idCerp)};
+    }
+    if (name == u"marcarExigencia") {
+        const QJsonObject& owner = order(idCerp);
+        int number = 0;
+        int id = 0;
+        for (const QJsonObject& r : requirements_) {
+            id = std::max(id, r.value(u"id_exigencia"_s).toInt());
+            if (text(r, u"id_cerp"_s) == idCerp) {
+                number = std::max(number, r.value(u"nu_exigencia"_s).toInt());
+            }
+        }
+        const bool financial = parameter("fl_tp_financeiro") == u"S";
+        requirements_.push_back({{u"ds_exigencia"_s, parameter("ds_exigencia")},
+                                 {u"dt_exigencia"_s, stamp()},
+                                 {u"dt_prazo_conclusao"_s, parameter("dt_prazo_conclusao")},
+                                 {u"id_cerp"_s, idCerp},
+                                 {u"id_exigencia"_s, id + 1},
+                                 {u"id_pedido"_s, owner.value(u"nu_pedido"_s).toInt()},
+                                 {u"id_servico"_s, owner.value(u"id_servico"_s)},
+                                 {u"nu_exigencia"_s, number + 1},
+                                 {u"vl_transacao"_s, financial ? parameter("nu_valor") : u"0"_s}});
+        QJsonObject answer = retorno(0, u"EXIGÊNCIA REGISTRADA"_s, idCerp);
+        answer.insert(u"id_exigencia"_s, id + 1);
+        answer.insert(u"nu_exigencia"_s, number + 1);
+        return {answer};
+    }
+    if (name == u"cumprirExigencia") {
+        requirement(idCerp, parameter("nu_exigencia")).insert(u"dt_conclusao"_s, stamp());
+        return {retorno(0, u"EXIGÊNCIA CUMPRIDA"_s, idCerp)};
+    }
+    // responderExigencia
+    const QJsonObject& answered = requirement(idCerp, parameter("nu_exigencia"));
+    messages_.push_back({{u"ds_mensagem"_s, parameter("ds_resposta")},
+                         {u"ds_nome_destino"_s, u"CENTRAL"_s},
+                         {u"ds_nome_origem"_s, u"CARTÓRIO"_s},
+                         {u"dt_mensagem"_s, stamp()},
+                         {u"fl_mensagem_lida"_s, false},
+                         {u"id_exigencia"_s, answered.value(u"id_exigencia"_s)},
+                         {u"id_cerp"_s, idCerp},
+                         {u"nu_exigencia"_s, answered.value(u"nu_exigencia"_s)}});
+    return {retorno(0, u"RESPOSTA REGISTRADA"_s, idCerp)};
+}
+
+std::vector<QJsonObject> CentralState::listarPedidos(const SoapRequest& request,
+                                                     int largeListing) const {
+    const QString office = request.parameters.value(u"id_servico"_s);
+    const QString idCerp = request.parameters.value(u"id_cerp"_s);
+    const QString status = request.parameters.value(u"ds_pd_status_pedido_ext"_s);
+    const QString from = request.parameters.value(u"dt_pedido_ini"_s);
+    const QString to = request.parameters.value(u"dt_pedido_fin"_s);
+    std::vector<QJsonObject> found;
+    for (const QJsonObject& r : orders_) {
+        if (text(r, u"id_servico"_s) == office &&
+            (idCerp.isEmpty() || text(r, u"id_cerp"_s) == idCerp) &&
+            (status.isEmpty() || text(r, u"ds_pd_status_pedido_ext"_s) == status) &&
+            within(text(r, u"dt_pedido"_s), from, to)) {
+            found.push_back(r);
+        }
+    }
+    if (largeListing <= 0 || found.empty()) {
+        return found;
+    }
+    std::vector<QJsonObject> many;
+    many.reserve(static_cast<std::size_t>(largeListing));
+    for (int i = 0; i < largeListing; ++i) {
+        QJsonObject copy = found[static_cast<std::size_t>(i) % found.size()];
+        copy.insert(u"id_cerp"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        copy.insert(u"nu_pedido"_s, 900000 + i);
+        many.push_back(copy);
+    }
+    return many;
+}
+
+QJsonObject& CentralState::order(const QString& idCerp) {
+    for (QJsonObject& r : orders_) {
+        if (text(r, u"id_cerp"_s) == idCerp) {
+            return r;
+        }
+    }
+    throw Refusal{u"Pedido não encontrado: "_s + idCerp};
+}
+
+QJsonObject& CentralState::requirement(const QString& idCerp, const QString& number) {
+    for (QJsonObject& r : requirements_) {
+        if (text(r, u"id_cerp"_s) == idCerp && text(r, u"nu_exigencia"_s) == number) {
+            return r;
+        }
+    }
+    throw Refusal{u"Exigência não encontrada: "_s + idCerp + u" nº "_s + number};
+}
+
+} // namespace central_sim

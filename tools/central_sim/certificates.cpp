@@ -1,0 +1,138 @@
+#include "certificates.h"
+
+#include <QDir>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace central_sim {
+
+namespace {
+
+using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+using Certificate = std::unique_ptr<X509, decltype(&X509_free)>;
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        throw std::runtime_error(std::string("OpenSSL: ") + what);
+    }
+}
+
+Key newKey() {
+    Key key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    check(key != nullptr, "key generation");
+    return key;
+}
+
+void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    check(extension != nullptr, "extension");
+    X509_add_ext(cert, extension, -1);
+    X509_EXTENSION_free(extension);
+}
+
+struct Validity {
+    long fromSeconds;
+    long toSeconds;
+};
+
+constexpr long day = 24L * 3600L;
+
+// A certificate for `key`; self-signed when `issuer` is null.
+Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, Validity validity,
+                  X509* issuer, EVP_PKEY* issuerKey) {
+    Certificate cert(X509_new(), X509_free);
+    check(cert != nullptr, "certificate");
+    X509_set_version(cert.get(), 2);
+    unsigned char serial[16];
+    check(RAND_bytes(serial, sizeof serial) == 1, "serial");
+    serial[0] &= 0x7f;
+    BIGNUM* number = BN_bin2bn(serial, sizeof serial, nullptr);
+    BN_to_ASN1_INTEGER(number, X509_get_serialNumber(cert.get()));
+    BN_free(number);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), validity.fromSeconds);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), validity.toSeconds);
+    X509_set_pubkey(cert.get(), key);
+    X509_NAME* name = X509_get_subject_name(cert.get());
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Sondrelia testes"), -1, -1,
+                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509* signer = issuer ? issuer : cert.get();
+    X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
+    addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
+    if (altNames) {
+        addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
+        addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature");
+        addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
+        addExtension(cert.get(), signer, NID_subject_alt_name, altNames);
+        addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
+    } else {
+        addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE");
+        addExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
+    }
+    check(X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()) > 0, "signature");
+    return cert;
+}
+
+void writePem(const QString& path, X509* cert, EVP_PKEY* key) {
+    const QByteArray name = QFile::encodeName(path);
+    BIO* bio = BIO_new_file(name.constData(), "w");
+    check(bio != nullptr, "file");
+    const bool ok =
+        key ? PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1
+            : PEM_write_bio_X509(bio, cert) == 1;
+    BIO_free(bio);
+    check(ok, "PEM");
+}
+
+} // namespace
+
+void makeTestCertificates(const QString& dir) {
+    const QDir folder(dir);
+    const auto path = [&](const char* file) { return folder.filePath(QString::fromLatin1(file)); };
+    const Validity current{-day, 825 * day};
+
+    const Key caKey = newKey();
+    const Certificate ca =
+        issue(caKey.get(), "Sondrelia CA de testes", nullptr, {-day, 3650 * day}, nullptr, nullptr);
+    writePem(path("ca.pem"), ca.get(), nullptr);
+
+    const Key rogueKey = newKey();
+    const Certificate rogue =
+        issue(rogueKey.get(), "Autoridade desconhecida", nullptr, current, nullptr, nullptr);
+
+    struct Leaf {
+        const char* base;
+        const char* altNames;
+        Validity validity;
+        X509* issuer;
+        EVP_PKEY* issuerKey;
+    };
+    const Leaf leaves[] = {
+        {"server", "IP:127.0.0.1,DNS:localhost", current, ca.get(), caKey.get()},
+        {"expired", "IP:127.0.0.1,DNS:localhost", {-30 * day, -day}, ca.get(), caKey.get()},
+        {"otherhost", "DNS:central.invalid", current, ca.get(), caKey.get()},
+        {"untrusted", "IP:127.0.0.1,DNS:localhost", current, rogue.get(), rogueKey.get()},
+    };
+    for (const Leaf& leaf : leaves) {
+        const Key key = newKey();
+        const Certificate cert = issue(key.get(), "central simulada", leaf.altNames, leaf.validity,
+                                       leaf.issuer, leaf.issuerKey);
+        const QString base = QString::fromLatin1(leaf.base);
+        writePem(folder.filePath(base + QStringLiteral(".pem")), cert.get(), nullptr);
+        writePem(folder.filePath(base + QStringLiteral(".key")), nullptr, key.get());
+    }
+}
+
+} // namespace central_sim

@@ -1,0 +1,98 @@
+// central-sim: the simulated central as a program, for the demo and for tests that want it in
+// a process of its own.
+//
+//   central-sim make-certs DIR
+//   central-sim serve --seed FILE --cert FILE --key FILE [--port N] [--port-file FILE]
+//
+// `serve` prints "PORT <n>" on its first line once it listens and runs until killed. The
+// central's account is taken from SONDRELIA_CENTRAL_USER and SONDRELIA_CENTRAL_PASSWORD when
+// they are set (the demo's seed carries none, so that no password sits in the repository).
+
+#include "certificates.h"
+#include "simulated_central.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fputs("uso: central-sim make-certs DIR\n"
+               "     central-sim serve --seed FILE --cert FILE --key FILE [--port N] "
+               "[--port-file FILE]\n",
+               stderr);
+    return 2;
+}
+
+QJsonObject readSeed(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("não foi possível abrir a semente " + path.toStdString());
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject()) {
+        throw std::runtime_error("semente inválida: " + error.errorString().toStdString());
+    }
+    return document.object();
+}
+
+int serve(const std::map<std::string, QString>& options) {
+    for (const char* required : {"--seed", "--cert", "--key"}) {
+        if (!options.count(required)) {
+            return usage();
+        }
+    }
+    QJsonObject seed = readSeed(options.at("--seed"));
+    if (qEnvironmentVariableIsSet("SONDRELIA_CENTRAL_USER")) {
+        seed.insert(
+            QStringLiteral("account"),
+            QJsonObject{
+                {QStringLiteral("username"), qEnvironmentVariable("SONDRELIA_CENTRAL_USER")},
+                {QStringLiteral("password"), qEnvironmentVariable("SONDRELIA_CENTRAL_PASSWORD")}});
+    }
+    central_sim::SimulatedCentral central(seed, options.at("--cert"), options.at("--key"));
+    const int port = central.start(options.count("--port") ? options.at("--port").toInt() : 0);
+    if (options.count("--port-file")) {
+        QSaveFile file(options.at("--port-file"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(port) + '\n') < 0 ||
+            !file.commit()) {
+            throw std::runtime_error("não foi possível gravar o arquivo da porta");
+        }
+    }
+    std::printf("PORT %d\n", port);
+    std::fflush(stdout);
+    central.wait();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 3 && std::string(argv[1]) == "make-certs") {
+            central_sim::makeTestCertificates(QString::fromLocal8Bit(argv[2]));
+            return 0;
+        }
+        if (argc >= 2 && std::string(argv[1]) == "serve") {
+            std::map<std::string, QString> options;
+            for (int i = 2; i + 1 < argc; i += 2) {
+                options[argv[i]] = QString::fromLocal8Bit(argv[i + 1]);
+            }
+            return serve(options);
+        }
+        return usage();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "central-sim: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The demo environment: everything the program needs to start on one machine without any
+// configuration, built into one folder — the local database, the management database and the
+// register-system stand-ins (embedded Firebird files), Config.ini and the installation settings.
+
+#include <QString>
+
+namespace demo {
+
+struct DemoEnvironment {
+    QString folder;       // where everything lives; the program runs from here
+    QString settingsFile; // the installation settings (owner-only)
+};
+
+// Builds the environment in the folder (created when missing). Existing databases are kept, so a
+// second run only fills in what is missing. Throws db::Error or std::runtime_error on failure.
+DemoEnvironment buildDemoEnvironment(const QString& folder);
+
+} // namespace demo
