@@ -1,6 +1,8 @@
 #include "app/data_module.h"
 
-Tdm::Tdm(platform::InstallationSettings installation) : settings(std::move(installation)) {}
+Tdm::Tdm(platform::InstallationSettings installation)
+    : settings(std::move(installation)),
+      centralAccount(settings.central.user, settings.central.password) {}
 
 namespace {
 
@@ -48,4 +50,17 @@ registers::ConnectionCheckInput Tdm::connectionCheckInput() const {
             vHash,
             FDCertidao.params().password,
             settings};
+}
+
+registers::ImportContext Tdm::importContext() {
+    return {FDCertidao, FDGerencial, *this, gServentia, vAliquotaISS, vNewRgi};
+}
+
+central::CentralSettings Tdm::centralSettings() const {
+    return {settings.centralProductionHost, settings.centralHomologationHost,
+            settings.centralProductionEndpointHost, settings.caFile};
+}
+
+void Tdm::SetSecurityHeader(central::CentralClient& pService) const {
+    centralAccount.SetSecurityHeader(pService);
 }

@@ -3,9 +3,12 @@
 // the shared state of the run. The program holds one; routines receive it (or what they need from
 // it) as an argument, conventionally named dm.
 
+#include "central/client.h"
+#include "central/security.h"
 #include "db/dataset.h"
 #include "db/firebird.h"
 #include "platform/installation_settings.h"
+#include "registers/import_context.h"
 #include "registers/register_systems.h"
 
 #include <QString>
@@ -29,6 +32,12 @@ public:
     QString localParameter(const QString& column) const;
     // The inputs of the register-system connection check.
     registers::ConnectionCheckInput connectionCheckInput() const;
+    // What the imports into the register systems need.
+    registers::ImportContext importContext();
+    // Where the central is, from the installation settings.
+    central::CentralSettings centralSettings() const;
+    // Puts the office's security header on the client for its next call.
+    void SetSecurityHeader(central::CentralClient& pService) const;
 
     const platform::InstallationSettings settings;
 
@@ -39,6 +48,11 @@ public:
     db::Dataset gServentia;  // SERVENTIA in CODIGO order; the office is the first row
     db::Dataset eParametros; // the local PARAMETROS row
     db::Dataset eMaquinas;   // this workstation's MAQUINAS row
+    db::Dataset mPedidos;    // the orders listed from the central, columns of PEDIDOS
+
+    // The data module's own SOAP component (windows that talk to the central have their own).
+    central::SoapComponent soapComponent;
+    const central::CentralAccount centralAccount;
 
     QString vMaquina;
     bool vHash = false;
@@ -49,6 +63,8 @@ public:
     bool vLogin = false;
     QString vUsuario;
     bool vNewRgi = false;
+    // The order row the detail view shows: a dataset positioned on it.
+    const db::Dataset* vDataSet = nullptr;
 
     // Set when a step asks the application to end; no further window is shown after it.
     bool terminated = false;

@@ -2,6 +2,8 @@
 
 #include "app/data_module.h"
 #include "app/office_code.h"
+#include "central/reference_tables.h"
+#include "platform/dialogs.h"
 #include "db/schema_toolkit.h"
 #include "platform/internet.h"
 #include "platform/marker_files.h"
@@ -114,7 +116,8 @@ void TFPrincipal::buildMenu() {
         sondrelia->addAction(QString::fromUtf8(item))->setEnabled(false);
     configuracoes->addAction(QStringLiteral("Parâmetros"))->setEnabled(false);
     miAtualizarTabelas = webService->addAction(QStringLiteral("Atualizar Tabelas"));
-    miAtualizarTabelas->setEnabled(false);
+    miAtualizarTabelas->setObjectName(QStringLiteral("MnAtualizarTabelas"));
+    connect(miAtualizarTabelas, &QAction::triggered, this, &TFPrincipal::atualizarTabelas);
     for (const char* item : {"Enviar Banco de Dados", "Limpar Banco de Dados"})
         suporte->addAction(QString::fromUtf8(item))->setEnabled(false);
     auto* sair = Menu->addAction(QStringLiteral("Sair"));
@@ -224,6 +227,14 @@ QString TFPrincipal::websiteAddress() const {
     return dm_.localParameter(QStringLiteral("AMBIENTE")) == QStringLiteral("H")
                ? dm_.settings.websiteHomologation
                : dm_.settings.websiteProduction;
+}
+
+void TFPrincipal::atualizarTabelas() {
+    try {
+        central::AtualizarTabelas(dm_.FDCertidao, dm_.centralAccount, soap_, dm_.centralSettings());
+    } catch (const db::Error& e) {
+        TGeral::Aviso(e.text());
+    }
 }
 
 void TFPrincipal::VerificarConexoes() {

@@ -2,6 +2,8 @@
 // The main window: the hub from which every function is reached, with the office's identification,
 // the connected register systems, the environment and whether this computer is online.
 
+#include "central/client.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -55,7 +57,9 @@ private:
     void buildStatusBar();
     void showOffice();
     void showEnvironment();
+    void atualizarTabelas();
 
     Tdm& dm_;
+    central::SoapComponent soap_; // the window's own SOAP component
     QLabel* environmentPanel_ = nullptr;
 };

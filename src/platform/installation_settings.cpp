@@ -57,6 +57,7 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     s.central = account("CENTRAL");
     s.centralProductionHost = get("CENTRAL", "PRODUCTION_HOST");
     s.centralHomologationHost = get("CENTRAL", "HOMOLOGATION_HOST");
+    s.centralProductionEndpointHost = get("CENTRAL", "PRODUCTION_ENDPOINT_HOST");
     s.caFile = get("CENTRAL", "CA_FILE");
     s.internetCheckUrl = get("WEB", "INTERNET_CHECK_URL");
     s.websiteProduction = get("WEB", "SITE_PRODUCTION");

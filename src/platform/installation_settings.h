@@ -32,6 +32,7 @@ struct InstallationSettings {
     Account central;
     QString centralProductionHost;
     QString centralHomologationHost;
+    QString centralProductionEndpointHost; // used when no service description is read
     QString caFile;
 
     QString internetCheckUrl;
