@@ -1,6 +1,10 @@
 #include "app/app_environment.h"
 
 #include "platform/marker_files.h"
+#include "platform/system_info.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace apptest {
 namespace {
@@ -138,6 +142,32 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  QStringLiteral("O BANCO DE DADOS SONDRELIA ESTÁ NA VERSÃO 9")}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(Startup, RemovesObsoleteLibraryFilesAndWritesNone) {
+    const QDir exe(exeDir());
+    for (const char* name : {"dbexpint.dll", "libeay32.dll", "ckd32.dll"}) {
+        QFile file(exe.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    start();
+    EXPECT_EQ(exe.entryList(QDir::Files), QStringList{QStringLiteral("Config.ini")});
+}
+
+TEST_F(Startup, WorkstationNameTooLongIsRefusedClearly) {
+    platform::setComputerName(QString(41, u'X'));
+    start();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().text.startsWith(
+        QStringLiteral("NÃO FOI POSSÍVEL REGISTRAR ESTA ESTAÇÃO DE TRABALHO!\r\rERRO: ")));
+    EXPECT_EQ(windows.logins, 0);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM MAQUINAS")).toInt(), 0);
+}
 
 } // namespace
 } // namespace apptest
