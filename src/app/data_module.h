@@ -38,6 +38,15 @@ public:
     central::CentralSettings centralSettings() const;
     // Puts the office's security header on the client for its next call.
     void SetSecurityHeader(central::CentralClient& pService) const;
+    // Tells the central an order's new status and the clerk the outcome; never fails.
+    void MarcarStatus(const QString& CERP, const QString& STATUS);
+    // Marks every stored order still paid as being carried out, at the central and locally.
+    void AjustarStatus();
+    // Writes one line of the activity log (LOG), committed at once.
+    void GerarLog(const QString& Tela, const QDate& Data, const QTime& Hora,
+                  const QString& Descricao, const QString& Usuario, const QString& Maquina);
+    // The office's code at the central (CODIGO of its SERVENTIA row); empty without one.
+    QString codigoServentia() const;
 
     const platform::InstallationSettings settings;
 
@@ -49,6 +58,7 @@ public:
     db::Dataset eParametros; // the local PARAMETROS row
     db::Dataset eMaquinas;   // this workstation's MAQUINAS row
     db::Dataset mPedidos;    // the orders listed from the central, columns of PEDIDOS
+    db::Dataset eConsulta;   // the consultation's stored orders with their marks
 
     // The data module's own SOAP component (windows that talk to the central have their own).
     central::SoapComponent soapComponent;

@@ -1,13 +1,17 @@
 #include "app/main_window.h"
 
+#include "app/consulta_window.h"
 #include "app/data_module.h"
 #include "app/office_code.h"
+#include "app/parameters_window.h"
+#include "app/pedidos_window.h"
 #include "central/reference_tables.h"
-#include "platform/dialogs.h"
 #include "db/schema_toolkit.h"
+#include "platform/dialogs.h"
 #include "platform/internet.h"
 #include "platform/marker_files.h"
 #include "registers/register_systems.h"
+#include "ui/abrir_form.h"
 #include "ui/icon.h"
 #include "ui/open_target.h"
 
@@ -98,8 +102,18 @@ void TFPrincipal::buildTopBand() {
         bandButton(this, "SbAtualizar", QStringLiteral("Atualização"),
                    ui::icon(QStringLiteral("system-software-update"), QStyle::SP_BrowserReload));
     // These functions arrive with their own windows.
-    for (auto* later : {SbListarPedidos, SbConsultar, sbAssinar, SbParametros, SbAtualizar})
+    for (auto* later : {sbAssinar, SbAtualizar})
         later->setEnabled(false);
+    connect(SbConsultar, &QToolButton::clicked, this,
+            [this] { TGeral::AbrirForm<TFConsulta>(dm_); });
+    // The button also shows the environment the window may have changed; the menu item does not.
+    connect(SbParametros, &QToolButton::clicked, this, [this] {
+        TGeral::AbrirForm<TFParametros>(dm_);
+        VerificarConexoes();
+        showEnvironment();
+    });
+    connect(SbListarPedidos, &QToolButton::clicked, this,
+            [this] { TGeral::AbrirForm<TFPedidos>(dm_); });
     connect(sbWebsite, &QToolButton::clicked, this,
             [this] { TGeral::AbrirArquivo(websiteAddress(), false); });
     lbVersao = new QLabel(dm_.vVersao, this);
@@ -112,9 +126,20 @@ void TFPrincipal::buildMenu() {
     auto* configuracoes = Menu->addMenu(QStringLiteral("Configurações"));
     auto* webService = Menu->addMenu(QStringLiteral("WebService"));
     auto* suporte = Menu->addMenu(QStringLiteral("Suporte"));
-    for (const char* item : {"Listar Pedidos", "Consultar", "Assinatura Eletrônica"})
-        sondrelia->addAction(QString::fromUtf8(item))->setEnabled(false);
-    configuracoes->addAction(QStringLiteral("Parâmetros"))->setEnabled(false);
+    auto* listarPedidos = sondrelia->addAction(QStringLiteral("Listar Pedidos"));
+    listarPedidos->setObjectName(QStringLiteral("MnListarPedidos"));
+    connect(listarPedidos, &QAction::triggered, this,
+            [this] { TGeral::AbrirForm<TFPedidos>(dm_); });
+    auto* consultar = sondrelia->addAction(QStringLiteral("Consultar"));
+    consultar->setObjectName(QStringLiteral("MnConsultar"));
+    connect(consultar, &QAction::triggered, this, [this] { TGeral::AbrirForm<TFConsulta>(dm_); });
+    sondrelia->addAction(QStringLiteral("Assinatura Eletrônica"))->setEnabled(false);
+    auto* parametros = configuracoes->addAction(QStringLiteral("Parâmetros"));
+    parametros->setObjectName(QStringLiteral("MnParametros"));
+    connect(parametros, &QAction::triggered, this, [this] {
+        TGeral::AbrirForm<TFParametros>(dm_);
+        VerificarConexoes();
+    });
     miAtualizarTabelas = webService->addAction(QStringLiteral("Atualizar Tabelas"));
     miAtualizarTabelas->setObjectName(QStringLiteral("MnAtualizarTabelas"));
     connect(miAtualizarTabelas, &QAction::triggered, this, &TFPrincipal::atualizarTabelas);

@@ -2,7 +2,6 @@
 
 #include "central/envelope.h"
 #include "central/http.h"
-#include "central/response.h"
 #include "central/wsdl.h"
 #include "db/error.h"
 
@@ -21,6 +20,11 @@ HttpRequest requestTo(const QString& url, const SoapComponent& component, const 
     request.stallTimeout = component.stallTimeout;
     request.maxResponseBytes = component.maxResponseBytes;
     return request;
+}
+
+// Below 300, or 500 (which carries a fault), the body is a SOAP answer.
+bool isSoapAnswer(long status) {
+    return status < 300 || status == 500;
 }
 
 [[noreturn]] void failHttp(const HttpResponse& response) {
@@ -57,7 +61,8 @@ QString CentralClient::endpoint() {
     return endpoint_;
 }
 
-QByteArray CentralClient::call(const Operation& operation, std::span<const QString> parameters) {
+void CentralClient::call(const Operation& operation, std::span<const QString> parameters,
+                         ResultVisitor& visitor) {
     // The header belongs to this call alone, whatever its outcome.
     const std::unique_ptr<Security> header = std::move(header_);
     HttpRequest request = requestTo(endpoint(), *component_, caFile_);
@@ -67,20 +72,27 @@ QByteArray CentralClient::call(const Operation& operation, std::span<const QStri
     }
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"},
                        {"SOAPAction", '"' + soapAction(operation).toUtf8() + '"'}};
-    HttpResponse response = exchange(request);
-    if (!response.transportError.isEmpty()) {
+    ResponseReader reader(operation, visitor);
+    request.bodySink = [&reader](long status, QByteArrayView piece) {
+        // The body of an HTTP error is not read: the status is the failure.
+        return !isSoapAnswer(status) || reader.feed(piece);
+    };
+    const HttpResponse response = exchange(request);
+    if (!response.sinkRefused && !response.transportError.isEmpty()) {
         throw db::Error(response.transportError);
     }
-    if (response.status >= 300 && response.status != 500) {
+    if (!isSoapAnswer(response.status)) {
         failHttp(response);
     }
-    return std::move(response.body);
+    reader.finish();
 }
 
 template <class R, class... Texts>
 std::vector<R> CentralClient::invoke(const Operation& operation, const Texts&... parameters) {
     const std::array<QString, sizeof...(Texts)> texts{parameters...};
-    return readRecords<R>(call(operation, texts), operation);
+    RecordBuilder<R> records;
+    call(operation, texts, records);
+    return records.take();
 }
 
 ArrayOfPedido CentralClient::listarPedidos(

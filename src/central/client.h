@@ -4,6 +4,7 @@
 #include "central/addresses.h"
 #include "central/iservice.h"
 #include "central/operations.h"
+#include "central/response.h"
 #include "central/security.h"
 
 #include <QByteArray>
@@ -85,8 +86,10 @@ public:
     ArrayOfRetorno responderExigencia(const QString& id_cerp, const QString& ds_resposta,
                                       const QString& nu_exigencia) override;
 
-    // The answer body of one operation; throws db::Error on any failure of the exchange.
-    QByteArray call(const Operation& operation, std::span<const QString> parameters);
+    // Sends one operation and reads its answer into `visitor` as it arrives, so that a large
+    // answer is never held whole; throws db::Error on any failure of the exchange.
+    void call(const Operation& operation, std::span<const QString> parameters,
+              ResultVisitor& visitor);
 
 private:
     template <class R, class... Texts>

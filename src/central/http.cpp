@@ -16,9 +16,12 @@ CURL* newHandle() {
 }
 
 struct Transfer {
+    CURL* curl;
     HttpResponse* response;
     qsizetype maxBytes;
     std::chrono::seconds stallTimeout;
+    const std::function<bool(long, QByteArrayView)>* sink;
+    qsizetype bodyBytes = 0;
     bool tooLarge = false;
     bool stalled = false;
     curl_off_t bytesSeen = 0;
@@ -42,11 +45,21 @@ int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const auto bytes = static_cast<qsizetype>(size * count);
-    if (transfer->response->body.size() + bytes > transfer->maxBytes) {
+    if (transfer->bodyBytes + bytes > transfer->maxBytes) {
         transfer->tooLarge = true;
         return 0;
     }
-    transfer->response->body.append(data, bytes);
+    transfer->bodyBytes += bytes;
+    if (*transfer->sink) {
+        long status = 0;
+        curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
+        if (!(*transfer->sink)(status, QByteArrayView(data, bytes))) {
+            transfer->response->sinkRefused = true;
+            return 0;
+        }
+    } else {
+        transfer->response->body.append(data, bytes);
+    }
     return size * count;
 }
 
@@ -99,7 +112,8 @@ HttpResponse exchange(const HttpRequest& request) {
         response.transportError = u"Não foi possível iniciar o cliente HTTP"_s;
         return response;
     }
-    Transfer transfer{&response, request.maxResponseBytes, request.stallTimeout};
+    Transfer transfer{curl, &response, request.maxResponseBytes, request.stallTimeout,
+                      &request.bodySink};
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
     const QByteArray caFile = request.caFile.toLocal8Bit();
@@ -135,7 +149,10 @@ HttpResponse exchange(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
 
     const CURLcode result = curl_easy_perform(curl);
-    if (transfer.tooLarge) {
+    if (response.sinkRefused) {
+        // The sink knows why; the exchange itself did not fail.
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    } else if (transfer.tooLarge) {
         response.transportError =
             u"A resposta da central passa de %1 bytes"_s.arg(request.maxResponseBytes);
     } else if (transfer.stalled) {

@@ -3,9 +3,11 @@
 // (host name, validity, chain to a trusted root); only HTTPS is spoken.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -37,11 +39,15 @@ struct HttpRequest {
     // A transfer that receives nothing for this long is abandoned.
     std::chrono::seconds stallTimeout{60};
     qsizetype maxResponseBytes = 256 * 1024 * 1024;
+    // When set, the body is handed over piece by piece as it arrives, with the HTTP status,
+    // instead of being kept in HttpResponse::body; returning false abandons the transfer.
+    std::function<bool(long status, QByteArrayView piece)> bodySink;
 };
 
 // What came back, with the failure of the exchange itself kept apart from the HTTP status.
 struct HttpResponse {
-    QString transportError; // empty when an HTTP answer arrived
+    QString transportError;   // empty when an HTTP answer arrived
+    bool sinkRefused = false; // the body sink abandoned the transfer
     long status = 0;
     QString statusText; // the reason phrase of the status line
     QByteArray body;

@@ -8,6 +8,7 @@
 
 #include <QLatin1StringView>
 
+#include <bitset>
 #include <span>
 #include <utility>
 #include <vector>
@@ -19,10 +20,15 @@ template <class R> struct Member {
     QLatin1StringView name;
     Kind kind;
     bool nillable;
-    void (*read)(R& record, const QString& text, const QTimeZone& zone);
+    void (*read)(R& record, QUtf8StringView text, const QTimeZone& zone);
+    // Gives `to` the value of `from`, sharing its storage.
+    void (*copy)(R& to, const R& from);
 };
 
 } // namespace central
+
+// Each companion is one bit of `specified_`, so that no padding follows every field.
+#define SONDRELIA_CENTRAL_INDEX(kind, name, nillable) name##_index,
 
 #define SONDRELIA_CENTRAL_FIELD(kind, name, nillable)                                              \
 public:                                                                                            \
@@ -31,25 +37,27 @@ public:                                                                         
     }                                                                                              \
     void set_##name(::central::FieldType<::central::Kind::kind> value) {                           \
         name##_ = std::move(value);                                                                \
-        name##_Specified_ = true;                                                                  \
+        specified_.set(name##_index);                                                              \
     }                                                                                              \
     bool name##_Specified() const {                                                                \
-        return name##_Specified_;                                                                  \
+        return specified_.test(name##_index);                                                      \
     }                                                                                              \
                                                                                                    \
 private:                                                                                           \
-    ::central::FieldType<::central::Kind::kind> name##_{};                                         \
-    bool name##_Specified_ = false;
+    ::central::FieldType<::central::Kind::kind> name##_{};
 
 #define SONDRELIA_CENTRAL_MEMBER(kind, name, nillable)                                             \
     {QLatin1StringView(#name), ::central::Kind::kind, nillable,                                    \
-     [](Self& record, const QString& text, const QTimeZone& zone) {                                \
+     [](Self& record, QUtf8StringView text, const QTimeZone& zone) {                               \
          record.set_##name(                                                                        \
              ::central::readValue<::central::Kind::kind>(text, QLatin1StringView(#name), zone));   \
-     }},
+     },                                                                                            \
+     [](Self& to, const Self& from) { to.set_##name(from.name()); }},
 
 #define SONDRELIA_CENTRAL_RECORD(type, wire, list)                                                 \
     class type {                                                                                   \
+        enum : std::size_t { list(SONDRELIA_CENTRAL_INDEX) memberCount_ };                         \
+        std::bitset<memberCount_> specified_;                                                      \
         list(SONDRELIA_CENTRAL_FIELD) public : static constexpr QLatin1StringView wireName{wire};  \
         static std::span<const ::central::Member<type>> members() {                                \
             using Self = type;                                                                     \

@@ -3,7 +3,11 @@
 #include "central/namespaces.h"
 #include "db/error.h"
 
-#include <QXmlStreamReader>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <exception>
+#include <string>
 
 namespace central {
 
@@ -11,128 +15,284 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isNil(const QXmlStreamReader& xml) {
-    const QStringView nil = xml.attributes().value(ns::xsi, QLatin1StringView("nil"));
-    return nil == u"true" || nil == u"1";
+// Element depths in an answer: s:Envelope / s:Body / <op>Response / <op>Result / record / member.
+enum Depth { kEnvelope = 1, kBody, kWrapper, kResult, kRecord, kMember };
+
+QLatin1StringView latin1(const xmlChar* text) {
+    return QLatin1StringView(text ? reinterpret_cast<const char*>(text) : "");
 }
 
-// Moves to the next start element among the current element's children; false at its end.
-bool nextChild(QXmlStreamReader& xml) {
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            return true;
-        case QXmlStreamReader::EndElement:
-            return false;
-        case QXmlStreamReader::DTD:
-            // Entity declarations are never honoured: a document carrying a DTD is refused.
-            throw db::Error(u"A resposta da central traz uma DTD e foi recusada"_s);
-        default:
-            break;
+bool isNil(int attributeCount, const xmlChar** attributes) {
+    // Each attribute comes as local name, prefix, namespace, value start and value end.
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** attribute = attributes + 5 * i;
+        if (latin1(attribute[0]) == "nil"_L1 && latin1(attribute[2]) == ns::xsi) {
+            const QLatin1StringView value(reinterpret_cast<const char*>(attribute[3]),
+                                          reinterpret_cast<const char*>(attribute[4]));
+            return value == "true"_L1 || value == "1"_L1;
         }
     }
     return false;
 }
 
-[[noreturn]] void fail(const QXmlStreamReader& xml) {
-    throw db::Error(u"Resposta da central ilegível: %1 (linha %2, coluna %3)"_s.arg(
-        xml.errorString(), QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
-}
-
-void checked(QXmlStreamReader& xml) {
-    if (xml.hasError()) {
-        fail(xml);
-    }
-}
-
-QString readFault(QXmlStreamReader& xml) {
-    QString text;
-    while (nextChild(xml)) {
-        if (xml.name() == u"faultstring" && xml.namespaceUri().isEmpty()) {
-            text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    checked(xml);
-    return text;
-}
-
-void readResult(QXmlStreamReader& xml, const ResultVisitor& visit) {
-    while (nextChild(xml)) {
-        visit.record();
-        while (nextChild(xml)) {
-            if (xml.namespaceUri() != ns::dataContract) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            const bool nil = isNil(xml);
-            const QString name = xml.name().toString();
-            const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
-            checked(xml);
-            visit.member(name, text, nil);
-        }
-    }
-}
-
-void readBody(QXmlStreamReader& xml, const Operation& operation, const ResultVisitor& visit) {
-    if (!nextChild(xml)) {
-        checked(xml);
-        throw db::Error(u"A resposta da central não tem conteúdo"_s);
-    }
-    if (xml.name() == u"Fault" && xml.namespaceUri() == ns::soapEnvelope) {
-        throw db::Error(readFault(xml));
-    }
-    if (xml.name() != operation.responseName() || xml.namespaceUri() != ns::service) {
-        throw db::Error(u"A resposta da central não é de %1: veio %2"_s.arg(operation.name,
-                                                                            xml.name().toString()));
-    }
-    while (nextChild(xml)) {
-        if (xml.name() == operation.resultName() && xml.namespaceUri() == ns::service &&
-            !isNil(xml)) {
-            readResult(xml, visit);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    // Whatever follows the wrapper inside the body is not ours.
-    while (nextChild(xml)) {
-        xml.skipCurrentElement();
-    }
+void initialiseLibxml() {
+    static const bool initialised = [] {
+        xmlInitParser();
+        return true;
+    }();
+    Q_UNUSED(initialised);
 }
 
 } // namespace
 
-void readResponse(const QByteArray& body, const Operation& operation, const ResultVisitor& visit) {
-    QXmlStreamReader xml(body);
-    if (!nextChild(xml) || xml.name() != u"Envelope" || xml.namespaceUri() != ns::soapEnvelope) {
-        // A body that is not XML at all is reported with the reader's own message.
-        while (!xml.atEnd()) {
-            xml.readNext();
+struct ResponseReader::Parser {
+    Parser(const Operation& op, ResultVisitor& v)
+        : operation(op), visitor(v), responseName(op.responseName().toLatin1()),
+          resultName(op.resultName().toLatin1()) {}
+    ~Parser() {
+        if (context) {
+            xmlFreeParserCtxt(context);
         }
-        checked(xml);
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    const Operation& operation;
+    ResultVisitor& visitor;
+    const QByteArray responseName;
+    const QByteArray resultName;
+    xmlParserCtxtPtr context = nullptr;
+    std::exception_ptr failure;
+
+    int depth = 0;
+    bool envelope = false;    // the root is the SOAP envelope
+    bool notEnvelope = false; // the root is something else
+    bool bodySeen = false;
+    bool inBody = false;
+    bool bodyHasChild = false;
+    bool inWrapper = false;
+    bool inFault = false;
+    bool inFaultString = false;
+    bool inResult = false;
+    bool inRecord = false;
+    bool inMember = false;
+    bool nil = false;
+    const xmlChar* memberName = nullptr; // interned by the parser for the whole document
+    std::string text;                    // the current member's text, its buffer reused
+    std::string faultText;
+    qsizetype fed = 0; // bytes of the answer so far
+
+    void fail(std::exception_ptr error) {
+        if (!failure) {
+            failure = std::move(error);
+        }
+        if (context) {
+            xmlStopParser(context);
+        }
+    }
+
+    void fail(const QString& message) { fail(std::make_exception_ptr(db::Error(message))); }
+
+    void start(const xmlChar* name, const xmlChar* uri, int attributeCount,
+               const xmlChar** attributes) {
+        ++depth;
+        const QLatin1StringView local = latin1(name);
+        const QLatin1StringView space = latin1(uri);
+        if (depth == kEnvelope) {
+            envelope = local == "Envelope"_L1 && space == ns::soapEnvelope;
+            // Reported at the end, once the rest is known to be well formed.
+            notEnvelope = !envelope;
+            return;
+        }
+        if (!envelope) {
+            return;
+        }
+        switch (depth) {
+        case kBody:
+            inBody = !bodySeen && local == "Body"_L1 && space == ns::soapEnvelope;
+            bodySeen = bodySeen || inBody;
+            break;
+        case kWrapper:
+            if (!inBody || bodyHasChild) {
+                break; // whatever follows the wrapper inside the body is not ours
+            }
+            bodyHasChild = true;
+            if (local == "Fault"_L1 && space == ns::soapEnvelope) {
+                inFault = true;
+            } else if (local == QLatin1StringView(responseName) && space == ns::service) {
+                inWrapper = true;
+            } else {
+                fail(u"A resposta da central não é de %1: veio %2"_s.arg(operation.name, local));
+            }
+            break;
+        case kResult:
+            inResult = inWrapper && local == QLatin1StringView(resultName) &&
+                       space == ns::service && !isNil(attributeCount, attributes);
+            inFaultString = inFault && local == "faultstring"_L1 && space.isEmpty();
+            break;
+        case kRecord:
+            if (inResult) {
+                inRecord = true;
+                guarded([this] { visitor.record(); });
+            }
+            break;
+        case kMember:
+            inMember = inRecord && space == ns::dataContract;
+            if (inMember) {
+                memberName = name;
+                nil = isNil(attributeCount, attributes);
+                text.clear();
+            }
+            break;
+        default:
+            break; // children of a member are skipped
+        }
+    }
+
+    void end() {
+        switch (depth) {
+        case kBody:
+            if (inBody && !bodyHasChild) {
+                fail(u"A resposta da central não tem conteúdo"_s);
+            }
+            inBody = false;
+            break;
+        case kWrapper:
+            if (inFault) {
+                fail(QString::fromUtf8(faultText));
+            }
+            inWrapper = false;
+            break;
+        case kResult:
+            inResult = false;
+            inFaultString = false;
+            break;
+        case kRecord:
+            inRecord = false;
+            break;
+        case kMember:
+            if (inMember) {
+                inMember = false;
+                guarded([this] { visitor.member(latin1(memberName), QUtf8StringView(text), nil); });
+            }
+            break;
+        default:
+            break;
+        }
+        --depth;
+    }
+
+    void characters(const xmlChar* data, int size) {
+        const auto* bytes = reinterpret_cast<const char*>(data);
+        if (inMember && depth == kMember) {
+            text.append(bytes, static_cast<std::size_t>(size));
+        } else if (inFaultString) {
+            faultText.append(bytes, static_cast<std::size_t>(size));
+        }
+    }
+
+    template <class Visit> void guarded(Visit visit) {
+        try {
+            visit();
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    }
+
+    void error(const xmlError* problem) {
+        if (problem->level < XML_ERR_ERROR || failure) {
+            return;
+        }
+        // At the end of the input the parser says "extra content" also when elements are still
+        // open: the answer was cut short.
+        const bool cutShort =
+            problem->code == XML_ERR_DOCUMENT_END && (depth > 0 || (!envelope && !notEnvelope));
+        const QString message = problem->code == XML_ERR_DOCUMENT_EMPTY || (cutShort && fed == 0)
+                                    ? u"documento vazio"_s
+                                : cutShort ? u"o documento terminou antes do fim"_s
+                                           : QString::fromUtf8(problem->message).trimmed();
+        fail(u"Resposta da central ilegível: %1 (linha %2, coluna %3)"_s.arg(
+            message, QString::number(problem->line), QString::number(problem->int2)));
+    }
+
+    // The callbacks receive the parser given to xmlCreatePushParserCtxt.
+    static Parser& of(void* user) { return *static_cast<Parser*>(user); }
+
+    static xmlSAXHandler handler() {
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = [](void* user, const xmlChar* name, const xmlChar*, const xmlChar* uri,
+                                int, const xmlChar**, int attributeCount, int,
+                                const xmlChar** attributes) {
+            of(user).start(name, uri, attributeCount, attributes);
+        };
+        sax.endElementNs = [](void* user, const xmlChar*, const xmlChar*, const xmlChar*) {
+            of(user).end();
+        };
+        sax.characters = [](void* user, const xmlChar* data, int size) {
+            of(user).characters(data, size);
+        };
+        sax.cdataBlock = sax.characters;
+        // Entity declarations are never honoured: a document carrying a DTD is refused.
+        sax.internalSubset = [](void* user, const xmlChar*, const xmlChar*, const xmlChar*) {
+            of(user).fail(u"A resposta da central traz uma DTD e foi recusada"_s);
+        };
+        sax.serror = [](void* user, xmlErrorPtr problem) { of(user).error(problem); };
+        return sax;
+    }
+
+    bool parse(const char* data, int size, bool last) {
+        if (!context) {
+            initialiseLibxml();
+            static xmlSAXHandler sax = handler();
+            context = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+            if (!context) {
+                fail(u"Não foi possível iniciar a leitura da resposta da central"_s);
+                return false;
+            }
+            // No network, no entity substitution, no DTD loading; the parser's size limits stay.
+            xmlCtxtUseOptions(context, XML_PARSE_NONET);
+        }
+        if (!failure) {
+            fed += size;
+            xmlParseChunk(context, data, size, last ? 1 : 0);
+        }
+        if (!failure && last && !context->wellFormed) {
+            fail(u"Resposta da central ilegível"_s);
+        }
+        return !failure;
+    }
+};
+
+ResponseReader::ResponseReader(const Operation& operation, ResultVisitor& visitor)
+    : parser_(std::make_unique<Parser>(operation, visitor)) {}
+
+ResponseReader::~ResponseReader() = default;
+
+bool ResponseReader::feed(QByteArrayView piece) {
+    // The parser takes an int length: large pieces go in slices.
+    constexpr qsizetype slice = 1 << 20;
+    for (qsizetype at = 0; at < piece.size(); at += slice) {
+        const qsizetype size = std::min(slice, piece.size() - at);
+        if (!parser_->parse(piece.data() + at, static_cast<int>(size), false)) {
+            return false;
+        }
+    }
+    return !parser_->failure;
+}
+
+void ResponseReader::finish() {
+    Parser& p = *parser_;
+    p.parse(nullptr, 0, true);
+    if (p.failure) {
+        std::rethrow_exception(p.failure);
+    }
+    if (p.notEnvelope) {
         throw db::Error(u"A resposta da central não é um envelope SOAP"_s);
     }
-    bool bodyRead = false;
-    while (nextChild(xml)) {
-        if (xml.name() == u"Body" && xml.namespaceUri() == ns::soapEnvelope && !bodyRead) {
-            readBody(xml, operation, visit);
-            bodyRead = true;
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    checked(xml);
-    if (!bodyRead) {
+    if (!p.bodySeen) {
         throw db::Error(u"A resposta da central não tem corpo"_s);
     }
-    // The rest of the document must still be well formed.
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::DTD) {
-            throw db::Error(u"A resposta da central traz uma DTD e foi recusada"_s);
-        }
-    }
-    checked(xml);
 }
 
 } // namespace central

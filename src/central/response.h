@@ -1,56 +1,133 @@
 #pragma once
-// Reading the central's answer to one operation: the fault, the response wrapper, the result
-// array and its records, member by member.
+// Reading the central's answer to one operation as it arrives: the fault, the response wrapper,
+// the result array and its records, member by member.
 
 #include "central/operations.h"
 #include "central/records.h"
 #include "platform/clock.h"
 
-#include <QByteArray>
-#include <QString>
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QUtf8StringView>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace central {
 
-// Walks the records of one result. `record` is called at each record's start; `member` for
-// each member element with its text, or with `nil` set. Throws db::Error on a fault (its text),
-// on a document that is not well-formed XML (the reader's message), on a DTD, or on an answer
-// without the operation's response wrapper.
-struct ResultVisitor {
-    std::function<void()> record;
-    std::function<void(QStringView name, const QString& text, bool nil)> member;
+// What the reader finds in the result: `record` at each record's start, `member` for each member
+// element of the data-contract namespace with its text (or with `nil` set). Either may throw;
+// the reader then fails with that exception.
+class ResultVisitor {
+public:
+    virtual ~ResultVisitor() = default;
+    virtual void record() = 0;
+    virtual void member(QLatin1StringView name, QUtf8StringView text, bool nil) = 0;
 };
-void readResponse(const QByteArray& body, const Operation& operation, const ResultVisitor& visit);
 
-template <class R> std::vector<R> readRecords(const QByteArray& body, const Operation& operation) {
-    std::vector<R> records;
-    const auto members = R::members();
-    const QTimeZone zone = platform::localZone();
-    std::size_t next = 0; // members arrive in order, so the next one is usually the right guess
-    readResponse(body, operation,
-                 {[&] {
-                      records.emplace_back();
-                      next = 0;
-                  },
-                  [&](QStringView name, const QString& text, bool nil) {
-                      std::size_t i = next;
-                      for (std::size_t tried = 0; tried < members.size(); ++tried) {
-                          if (members[i].name == name) {
-                              break;
-                          }
-                          i = (i + 1) % members.size();
-                      }
-                      if (members[i].name != name) {
-                          return; // a member the record does not declare
-                      }
-                      next = (i + 1) % members.size();
-                      if (!nil) {
-                          members[i].read(records.back(), text, zone);
-                      }
-                  }});
-    return records;
+// A streaming reader: the answer is fed in pieces as it comes off the wire, so it is never held
+// whole. A DTD is refused, entities other than the predefined ones are never resolved, and
+// nothing is fetched from the network.
+class ResponseReader {
+public:
+    ResponseReader(const Operation& operation, ResultVisitor& visitor);
+    ~ResponseReader();
+    ResponseReader(const ResponseReader&) = delete;
+    ResponseReader& operator=(const ResponseReader&) = delete;
+
+    // Reads the next piece; false once the answer has failed (finish() then says why). Never
+    // throws, so that it can run inside the transfer.
+    bool feed(QByteArrayView piece);
+    // Ends the answer. Throws db::Error with the fault's text, the parser's message for a
+    // document that is not well-formed XML, a refusal of a DTD, or the lack of the operation's
+    // response wrapper; or rethrows what the visitor threw.
+    void finish();
+
+private:
+    struct Parser;
+    std::unique_ptr<Parser> parser_;
+};
+
+// Builds records of type R from their members; an unknown member is ignored. A text, date or
+// amount that repeats one of the last few of its member (statuses, kinds, districts, the
+// central's empty date) shares that stored value instead of holding a copy of its own.
+template <class R> class RecordBuilder final : public ResultVisitor {
+public:
+    void record() override {
+        records_.emplace_back();
+        next_ = 0;
+    }
+
+    void member(QLatin1StringView name, QUtf8StringView text, bool nil) override {
+        // Members arrive in order, so the one after the last is usually the right guess.
+        std::size_t i = next_;
+        for (std::size_t tried = 0; members_[i].name != name; ++tried) {
+            if (tried == members_.size()) {
+                return; // a member the record does not declare
+            }
+            i = (i + 1) % members_.size();
+        }
+        next_ = (i + 1) % members_.size();
+        if (nil) {
+            return;
+        }
+        const Member<R>& m = members_[i];
+        if (!shared(m.kind) || text.size() > kLongestShared) {
+            m.read(records_.back(), text, zone_);
+            return;
+        }
+        const std::string_view bytes(text.data(), static_cast<std::size_t>(text.size()));
+        const std::size_t hash = std::hash<std::string_view>()(bytes);
+        Recent& recent = recent_[i];
+        for (const Seen& seen : recent.seen) {
+            if (seen.hash == hash && seen.text == bytes && seen.record < records_.size()) {
+                m.copy(records_.back(), records_[seen.record]);
+                return;
+            }
+        }
+        m.read(records_.back(), text, zone_);
+        Seen& slot = recent.seen[recent.next++ % recent.seen.size()];
+        slot.hash = hash;
+        slot.text.assign(bytes);
+        slot.record = records_.size() - 1;
+    }
+
+    std::vector<R> take() { return std::move(records_); }
+
+private:
+    static constexpr qsizetype kLongestShared = 64;
+    static bool shared(Kind kind) {
+        return kind == Kind::Text || kind == Kind::DateTime || kind == Kind::Decimal;
+    }
+    struct Seen {
+        std::size_t hash = 0;
+        std::string text;
+        std::size_t record = static_cast<std::size_t>(-1);
+    };
+    struct Recent {
+        std::array<Seen, 8> seen;
+        std::size_t next = 0;
+    };
+
+    std::vector<R> records_;
+    const std::span<const Member<R>> members_ = R::members();
+    std::vector<Recent> recent_ = std::vector<Recent>(members_.size());
+    // Looked up once per answer: finding the zone costs more than a conversion.
+    const QTimeZone zone_ = platform::localZone();
+    std::size_t next_ = 0;
+};
+
+// The records of an answer held whole.
+template <class R> std::vector<R> readRecords(QByteArrayView body, const Operation& operation) {
+    RecordBuilder<R> builder;
+    ResponseReader reader(operation, builder);
+    reader.feed(body);
+    reader.finish();
+    return builder.take();
 }
 
 } // namespace central

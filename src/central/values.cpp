@@ -85,6 +85,22 @@ bool expect(QStringView t, qsizetype& pos, char16_t c) {
 
 } // namespace
 
+ShortText::ShortText(QUtf8StringView utf8) {
+    const qsizetype size = utf8.size();
+    if (size <= static_cast<qsizetype>(buffer_.size())) {
+        const char* bytes = utf8.data();
+        qsizetype i = 0;
+        for (; i < size && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) {
+            buffer_[static_cast<std::size_t>(i)] = static_cast<char16_t>(bytes[i]);
+        }
+        if (i == size) {
+            size_ = size;
+            return;
+        }
+    }
+    long_ = QString::fromUtf8(utf8.data(), size);
+}
+
 std::int32_t readInteger(QStringView text, QLatin1StringView member) {
     return static_cast<std::int32_t>(readWhole(text, member,
                                                std::numeric_limits<std::int32_t>::min(),
@@ -185,9 +201,12 @@ QDateTime readDateTime(QStringView text, QLatin1StringView member, const QTimeZo
     if (pos != t.size() || !date.isValid() || !time.isValid()) {
         refuse(text, member);
     }
-    const QDateTime utc =
-        QDateTime(date, time, QTimeZone::utc()).addSecs(-static_cast<qint64>(offsetSeconds));
-    return utc.toTimeZone(zone);
+    // Built from the instant: cheaper than converting a UTC date-time for every member.
+    constexpr qint64 msecsPerDay = 24LL * 3600 * 1000;
+    const qint64 days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    return QDateTime::fromMSecsSinceEpoch(days * msecsPerDay + time.msecsSinceStartOfDay() -
+                                              static_cast<qint64>(offsetSeconds) * 1000,
+                                          zone);
 }
 
 } // namespace central

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringView>
 #include <QTimeZone>
+#include <QUtf8StringView>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -38,20 +40,39 @@ db::Decimal readDecimal(QStringView text, QLatin1StringView member);
 // workstation's, read once per answer since looking it up costs more than the conversion).
 QDateTime readDateTime(QStringView text, QLatin1StringView member, const QTimeZone& zone);
 
+// A member's text as UTF-16, without a heap allocation when it is short (numbers, dates).
+class ShortText {
+public:
+    explicit ShortText(QUtf8StringView utf8);
+    ShortText(const ShortText&) = delete;
+    ShortText& operator=(const ShortText&) = delete;
+
+    QStringView view() const { return long_.isNull() ? QStringView(buffer_.data(), size_) : long_; }
+
+private:
+    std::array<char16_t, 64> buffer_;
+    qsizetype size_ = 0;
+    QString long_; // used when the text is long or not plain ASCII
+};
+
+// The member's value from its text as it arrived (UTF-8).
 template <Kind K>
-FieldType<K> readValue(const QString& text, QLatin1StringView member, const QTimeZone& zone) {
+FieldType<K> readValue(QUtf8StringView text, QLatin1StringView member, const QTimeZone& zone) {
     if constexpr (K == Kind::Text || K == Kind::Guid) {
-        return text;
-    } else if constexpr (K == Kind::Integer) {
-        return readInteger(text, member);
-    } else if constexpr (K == Kind::Long) {
-        return readLong(text, member);
-    } else if constexpr (K == Kind::Boolean) {
-        return readBoolean(text, member);
-    } else if constexpr (K == Kind::DateTime) {
-        return readDateTime(text, member, zone);
+        return QString::fromUtf8(text.data(), text.size());
     } else {
-        return readDecimal(text, member);
+        const ShortText t(text);
+        if constexpr (K == Kind::Integer) {
+            return readInteger(t.view(), member);
+        } else if constexpr (K == Kind::Long) {
+            return readLong(t.view(), member);
+        } else if constexpr (K == Kind::Boolean) {
+            return readBoolean(t.view(), member);
+        } else if constexpr (K == Kind::DateTime) {
+            return readDateTime(t.view(), member, zone);
+        } else {
+            return readDecimal(t.view(), member);
+        }
     }
 }
 

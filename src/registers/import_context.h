@@ -15,12 +15,12 @@
 namespace registers {
 
 struct ImportContext {
-    db::Connection& local;      // FDCertidao: the fee table
-    db::Connection& gerencial;  // FDGerencial: certificates of RTD and PJ
-    RegisterSystems& systems;   // FDRGI, FDNotas, FDProtesto, FDProtestoCentral and their state
+    db::Connection& local;         // FDCertidao: the fee table
+    db::Connection& gerencial;     // FDGerencial: certificates of RTD and PJ
+    RegisterSystems& systems;      // FDRGI, FDNotas, FDProtesto, FDProtestoCentral and their state
     const db::Dataset& gServentia; // the office (its CIDADE)
-    double vAliquotaISS = 0;    // ISS rate as a fraction
-    bool vNewRgi = false;       // the RGI database has the newer layout
+    double vAliquotaISS = 0;       // ISS rate as a fraction
+    bool vNewRgi = false;          // the RGI database has the newer layout
 };
 
 } // namespace registers

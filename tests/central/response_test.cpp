@@ -86,6 +86,51 @@ TEST_F(ResponseTest, RecordsKeepTheirOrder) {
     EXPECT_EQ(records[2].nu_pedido(), 2);
 }
 
+TEST_F(ResponseTest, AnAnswerFedInPiecesReadsAsWhole) {
+    const QByteArray body = pedidos(
+        "<a:Pedido><a:dt_ato>2017-05-10T14:30:00</a:dt_ato><a:nm_busca>JOS\xc3\x89 &amp; "
+        "<![CDATA[CONCEI\xc3\x87\xc3\x83O]]></a:nm_busca><a:nu_pedido>7</a:nu_pedido>"
+        "</a:Pedido><a:Pedido><a:nm_busca i:nil=\"true\"/><a:nu_pedido>8</a:nu_pedido></a:Pedido>");
+    // Pieces as small as one byte split names, entities and multi-byte characters.
+    for (const qsizetype size : {1, 2, 3, 7, 64, 4096}) {
+        central::RecordBuilder<central::Pedido2> builder;
+        central::ResponseReader reader(central::op::listarPedidos, builder);
+        for (qsizetype at = 0; at < body.size(); at += size) {
+            ASSERT_TRUE(
+                reader.feed(QByteArrayView(body).sliced(at, std::min(size, body.size() - at))))
+                << size;
+        }
+        reader.finish();
+        const central::ArrayOfPedido records = builder.take();
+        ASSERT_EQ(records.size(), 2u) << size;
+        EXPECT_EQ(records[0].nm_busca(), u"JOSÉ & CONCEIÇÃO"_s) << size;
+        EXPECT_EQ(records[0].dt_ato()->toString(u"dd/MM/yyyy HH:mm"_s), u"10/05/2017 11:30"_s);
+        EXPECT_EQ(records[1].nu_pedido(), 8);
+        EXPECT_FALSE(records[1].nm_busca_Specified());
+    }
+}
+
+TEST_F(ResponseTest, RepeatedValuesReadTheSameAsOthers) {
+    // More distinct values than the reader remembers per member, some repeating, some not.
+    QByteArray records;
+    std::vector<int> pattern;
+    for (int i = 0; i < 40; ++i) {
+        pattern.push_back(i % 3 == 0 ? i : i % 11);
+        const QByteArray n = QByteArray::number(pattern.back());
+        records += "<a:Pedido><a:dt_pedido>2017-05-" + QByteArray::number(10 + pattern.back() % 9) +
+                   "T00:00:00Z</a:dt_pedido><a:nm_busca>NOME " + n +
+                   "</a:nm_busca><a:nu_valor_total>" + n + ".5</a:nu_valor_total></a:Pedido>";
+    }
+    const central::ArrayOfPedido list = read(pedidos(records));
+    ASSERT_EQ(list.size(), pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const int n = pattern[i];
+        EXPECT_EQ(list[i].nm_busca(), u"NOME %1"_s.arg(n)) << i;
+        EXPECT_EQ(list[i].dt_pedido()->toUTC().date(), QDate(2017, 5, 10 + n % 9)) << i;
+        EXPECT_EQ(list[i].nu_valor_total(), db::Decimal(n * 10 + 5, 1)) << i;
+    }
+}
+
 TEST_F(ResponseTest, EmptyNilOrMissingResultsGiveEmptyLists) {
     for (const QByteArray& body :
          {pedidos(""),
@@ -113,6 +158,11 @@ TEST_P(ResponseFailureTest, FailsWithAClearText) {
     }
 }
 
+// The answer cut where `mark` begins.
+QByteArray upTo(const QByteArray& body, const char* mark) {
+    return body.left(body.indexOf(mark));
+}
+
 const QByteArray kDtd =
     "<?xml version=\"1.0\"?><!DOCTYPE s:Envelope [<!ENTITY x \"boom\">]>" + pedido("");
 
@@ -124,13 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "<s:Fault><faultcode>s:Client</faultcode><faultstring xml:lang=\"pt-BR\">"
                 "Usu\xc3\xa1rio inv\xc3\xa1lido.</faultstring></s:Fault></s:Body></s:Envelope>",
                 "Usuário inválido."},
-        Failure{"NotXml", "<html><body>Erro interno", "ilegível"}, Failure{"Empty", "", "ilegível"},
+        Failure{"NotXml", "<html><body>Erro interno", "ilegível"},
+        Failure{"Empty", "", "ilegível: documento vazio"},
         Failure{"Truncated", pedido("<a:nu_pedido>12</a:nu_pedido>").left(200), "ilegível"},
+        Failure{"CutAfterAMember", upTo(pedido("<a:nu_pedido>12</a:nu_pedido>"), "</a:Pedido>"),
+                "ilegível: o documento terminou antes do fim"},
         Failure{"WrongNumber", pedido("<a:nu_pedido>12x</a:nu_pedido>"), "nu_pedido"},
         Failure{"WrongDate", pedido("<a:dt_ato>10/05/2017</a:dt_ato>"), "dt_ato"},
         Failure{"WrongDecimal", pedido("<a:nu_valor_total>87,31</a:nu_valor_total>"),
                 "nu_valor_total"},
         Failure{"Dtd", kDtd, "DTD"},
+        Failure{"ExternalDtd",
+                "<!DOCTYPE s:Envelope SYSTEM \"https://127.0.0.1:1/x.dtd\">" + pedido(""), "DTD"},
         Failure{"UndeclaredEntity", pedido("<a:nm_busca>&x;</a:nm_busca>"), "ilegível"},
         Failure{"OtherOperation",
                 "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"

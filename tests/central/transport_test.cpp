@@ -149,6 +149,21 @@ TEST_F(TransportTest, AnAnswerAboveTheLimitIsRefused) {
                 }).contains(u"65536 bytes"_s));
 }
 
+TEST_F(TransportTest, ALargeListingIsReadWholeAsItArrives) {
+    central_sim::Misbehaviour large;
+    large.largeListing = 3000; // several megabytes, many pieces off the wire
+    central_->misbehave(large);
+    const auto service = client();
+    account_.SetSecurityHeader(*service);
+    const central::ArrayOfPedido orders =
+        service->listarPedidos(kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    ASSERT_EQ(orders.size(), 3000u);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        ASSERT_EQ(orders[i].nu_pedido(), 900000 + static_cast<qint64>(i));
+        ASSERT_EQ(orders[i].nm_busca(), u"JOSÉ DA CONCEIÇÃO"_s);
+    }
+}
+
 TEST_F(TransportTest, AMissingServiceOrPortFailsTheCall) {
     const auto check = [&](const char* service, const char* port, const char* text) {
         central_sim::Misbehaviour bad;
@@ -231,9 +246,11 @@ TEST_F(TransportTest, EveryOperationIsCallable) {
     EXPECT_FALSE(requirements[1].dt_conclusao().isEmpty());
     const auto messages =
         call([&] { return service->listarExigenciaMensagem(kCerp, u"2"_s, {}, {}, {}); });
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].ds_mensagem(), u"SEGUE RG"_s);
-    EXPECT_TRUE(messages[0].fl_mensagem_lida_Specified());
+    // The answer opens with the requirement itself, then the reply.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].ds_mensagem(), u"JUNTAR RG"_s);
+    EXPECT_EQ(messages[1].ds_mensagem(), u"SEGUE RG"_s);
+    EXPECT_TRUE(messages[1].fl_mensagem_lida_Specified());
 
     EXPECT_TRUE(call([&] { return service->listarRepasses(kOffice, {}, {}, {}, {}); }).empty());
     EXPECT_EQ(call([&] { return service->marcarPedidoCartorio(kOffice, kCerp, u"X"_s); }).size(),

@@ -1,5 +1,7 @@
 #include "central_state.h"
 
+#include "platform/clock.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QUuid>
@@ -31,8 +33,33 @@ bool within(const QString& stamp, const QString& from, const QString& to) {
     return (from.isEmpty() || day >= from) && (to.isEmpty() || day <= to);
 }
 
+// The central writes its requirement and message moments as "dd/mm/yyyy hh:mm:ss", on the same
+// clock as the program so that tests can hold both at one moment.
 QString stamp() {
-    return QDateTime::currentDateTime().toString(u"dd/MM/yyyy HH:mm:ss"_s);
+    return platform::now().toString(u"dd/MM/yyyy HH:mm:ss"_s);
+}
+
+// A deadline as the office sends it ("yyyy-mm-dd") in the central's own form.
+QString centralDate(const QString& sent) {
+    const QDate date = QDate::fromString(sent, u"yyyy-MM-dd"_s);
+    if (!date.isValid()) {
+        throw Refusal{u"Data do prazo inválida: "_s + sent};
+    }
+    return date.toString(u"dd/MM/yyyy"_s);
+}
+
+// An amount as typed at the office ("1.234,50" or "12.5") in the central's form ("1234.50").
+QString centralAmount(const QString& sent) {
+    QString amount = sent.trimmed();
+    if (amount.contains(u',')) {
+        amount.remove(u'.').replace(u',', u'.');
+    }
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    if (!ok) {
+        throw Refusal{u"Valor inválido: "_s + sent};
+    }
+    return QString::number(value, 'f', 2);
 }
 
 QJsonObject retorno(int code, const QString& message, const QString& idCerp) {
@@ -114,11 +141,7 @@ std::vector<QJsonObject> CentralState::run(const central::Operation& operation,
         });
     }
     if (name == u"listarExigenciaMensagem") {
-        return keep(messages_, [&](const QJsonObject& r) {
-            return text(r, u"id_cerp"_s) == idCerp &&
-                   (parameter("nu_exigencia").isEmpty() ||
-                    text(r, u"nu_exigencia"_s) == parameter("nu_exigencia"));
-        });
+        return listarExigenciaMensagem(idCerp, parameter("nu_exigencia"));
     }
     if (name == u"gerarPedido") {
         const QString newCerp = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -153,16 +176,18 @@ std::vector<QJsonObject> CentralState::run(const central::Operation& operation,
                 number = std::max(number, r.value(u"nu_exigencia"_s).toInt());
             }
         }
-        const bool financial = parameter("fl_tp_financeiro") == u"S";
+        const bool financial = parameter("fl_tp_financeiro") == u"1";
+        const QString deadline = centralDate(parameter("dt_prazo_conclusao"));
+        const QString amount = financial ? centralAmount(parameter("nu_valor")) : u"0"_s;
         requirements_.push_back({{u"ds_exigencia"_s, parameter("ds_exigencia")},
                                  {u"dt_exigencia"_s, stamp()},
-                                 {u"dt_prazo_conclusao"_s, parameter("dt_prazo_conclusao")},
+                                 {u"dt_prazo_conclusao"_s, deadline},
                                  {u"id_cerp"_s, idCerp},
                                  {u"id_exigencia"_s, id + 1},
                                  {u"id_pedido"_s, owner.value(u"nu_pedido"_s).toInt()},
                                  {u"id_servico"_s, owner.value(u"id_servico"_s)},
                                  {u"nu_exigencia"_s, number + 1},
-                                 {u"vl_transacao"_s, financial ? parameter("nu_valor") : u"0"_s}});
+                                 {u"vl_transacao"_s, amount}});
         QJsonObject answer = retorno(0, u"EXIGÊNCIA REGISTRADA"_s, idCerp);
         answer.insert(u"id_exigencia"_s, id + 1);
         answer.insert(u"nu_exigencia"_s, number + 1);
@@ -175,7 +200,6 @@ std::vector<QJsonObject> CentralState::run(const central::Operation& operation,
     // responderExigencia
     const QJsonObject& answered = requirement(idCerp, parameter("nu_exigencia"));
     messages_.push_back({{u"ds_mensagem"_s, parameter("ds_resposta")},
-                         {u"ds_nome_destino"_s, u"CENTRAL"_s},
                          {u"ds_nome_origem"_s, u"CARTÓRIO"_s},
                          {u"dt_mensagem"_s, stamp()},
                          {u"fl_mensagem_lida"_s, false},
@@ -213,6 +237,31 @@ std::vector<QJsonObject> CentralState::listarPedidos(const SoapRequest& request,
         many.push_back(copy);
     }
     return many;
+}
+
+std::vector<QJsonObject> CentralState::listarExigenciaMensagem(const QString& idCerp,
+                                                               const QString& number) const {
+    // Each requirement's answer opens with the requirement itself, as raised, before the
+    // messages exchanged on it, in the order they came.
+    std::vector<QJsonObject> found;
+    for (const QJsonObject& r : requirements_) {
+        if (text(r, u"id_cerp"_s) != idCerp ||
+            (!number.isEmpty() && text(r, u"nu_exigencia"_s) != number)) {
+            continue;
+        }
+        found.push_back({{u"ds_mensagem"_s, r.value(u"ds_exigencia"_s)},
+                         {u"ds_nome_origem"_s, u"CARTÓRIO"_s},
+                         {u"dt_mensagem"_s, r.value(u"dt_exigencia"_s)},
+                         {u"fl_mensagem_lida"_s, true},
+                         {u"id_exigencia"_s, r.value(u"id_exigencia"_s)}});
+        for (const QJsonObject& m : messages_) {
+            if (text(m, u"id_cerp"_s) == idCerp &&
+                text(m, u"nu_exigencia"_s) == text(r, u"nu_exigencia"_s)) {
+                found.push_back(m);
+            }
+        }
+    }
+    return found;
 }
 
 QJsonObject& CentralState::order(const QString& idCerp) {

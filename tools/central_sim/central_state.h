@@ -37,6 +37,8 @@ private:
     std::vector<QJsonObject> run(const central::Operation& operation, const SoapRequest& request,
                                  int largeListing);
     std::vector<QJsonObject> listarPedidos(const SoapRequest& request, int largeListing) const;
+    std::vector<QJsonObject> listarExigenciaMensagem(const QString& idCerp,
+                                                     const QString& number) const;
     QJsonObject& order(const QString& idCerp);
     QJsonObject& requirement(const QString& idCerp, const QString& number);
 

@@ -3,15 +3,19 @@
 //
 //   central-sim make-certs DIR
 //   central-sim serve --seed FILE --cert FILE --key FILE [--port N] [--port-file FILE]
+//                     [--state FILE]
 //
 // `serve` prints "PORT <n>" on its first line once it listens and runs until killed. The
 // central's account is taken from SONDRELIA_CENTRAL_USER and SONDRELIA_CENTRAL_PASSWORD when
 // they are set (the demo's seed carries none, so that no password sits in the repository).
+// With --state, the central starts from that file when it exists (else from the seed) and writes
+// its orders, requirements and messages there after every change; never the account.
 
 #include "certificates.h"
 #include "simulated_central.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -28,7 +32,7 @@ namespace {
 int usage() {
     std::fputs("uso: central-sim make-certs DIR\n"
                "     central-sim serve --seed FILE --cert FILE --key FILE [--port N] "
-               "[--port-file FILE]\n",
+               "[--port-file FILE] [--state FILE]\n",
                stderr);
     return 2;
 }
@@ -46,13 +50,37 @@ QJsonObject readSeed(const QString& path) {
     return document.object();
 }
 
+QJsonArray array(const std::vector<QJsonObject>& records) {
+    QJsonArray list;
+    for (const QJsonObject& record : records) {
+        list.append(record);
+    }
+    return list;
+}
+
+// Runs on the server's thread: a failure is reported, not thrown.
+void writeState(const QString& path, QJsonObject stored, const central_sim::CentralState& state) {
+    stored.insert(QStringLiteral("orders"), array(state.orders()));
+    stored.insert(QStringLiteral("requirements"), array(state.requirements()));
+    stored.insert(QStringLiteral("messages"), array(state.messages()));
+    QSaveFile file(path);
+    const QByteArray text = QJsonDocument(stored).toJson();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        std::fprintf(stderr, "central-sim: não foi possível gravar o estado em %s\n",
+                     qPrintable(path));
+    }
+}
+
 int serve(const std::map<std::string, QString>& options) {
     for (const char* required : {"--seed", "--cert", "--key"}) {
         if (!options.count(required)) {
             return usage();
         }
     }
-    QJsonObject seed = readSeed(options.at("--seed"));
+    const QString stateFile = options.count("--state") ? options.at("--state") : QString();
+    QJsonObject seed = readSeed(
+        !stateFile.isEmpty() && QFile::exists(stateFile) ? stateFile : options.at("--seed"));
+    const QJsonObject stored = seed; // as read: an account from the environment is not kept
     if (qEnvironmentVariableIsSet("SONDRELIA_CENTRAL_USER")) {
         seed.insert(
             QStringLiteral("account"),
@@ -61,6 +89,11 @@ int serve(const std::map<std::string, QString>& options) {
                 {QStringLiteral("password"), qEnvironmentVariable("SONDRELIA_CENTRAL_PASSWORD")}});
     }
     central_sim::SimulatedCentral central(seed, options.at("--cert"), options.at("--key"));
+    if (!stateFile.isEmpty()) {
+        central.onStateChanged([stateFile, stored](const central_sim::CentralState& state) {
+            writeState(stateFile, stored, state);
+        });
+    }
     const int port = central.start(options.count("--port") ? options.at("--port").toInt() : 0);
     if (options.count("--port-file")) {
         QSaveFile file(options.at("--port-file"));

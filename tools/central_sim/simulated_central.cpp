@@ -82,6 +82,9 @@ void SimulatedCentral::route() {
         } else {
             const std::lock_guard lock(mutex_);
             answer = state_.handle(*parsed, bad.largeListing);
+            if (stateChanged_ && answer.status == 200 && !parsed->operation.startsWith(u"listar")) {
+                stateChanged_(state_);
+            }
         }
         if (bad.truncated) {
             answer.body.truncate(answer.body.size() / 2);
@@ -146,6 +149,11 @@ QString SimulatedCentral::host() const {
 void SimulatedCentral::misbehave(const Misbehaviour& misbehaviour) {
     const std::lock_guard lock(mutex_);
     misbehaviour_ = misbehaviour;
+}
+
+void SimulatedCentral::onStateChanged(std::function<void(const CentralState&)> changed) {
+    const std::lock_guard lock(mutex_);
+    stateChanged_ = std::move(changed);
 }
 
 std::vector<ReceivedRequest> SimulatedCentral::requests() const {

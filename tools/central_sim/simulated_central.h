@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -61,6 +62,9 @@ public:
     QString host() const; // "127.0.0.1:<port>"
 
     void misbehave(const Misbehaviour& misbehaviour);
+    // Called, with the state locked, after every operation other than a listing that the central
+    // carried out, so that the state can be kept between runs.
+    void onStateChanged(std::function<void(const CentralState&)> changed);
     std::vector<ReceivedRequest> requests() const;
     std::vector<QJsonObject> orders() const;
     std::vector<QJsonObject> requirements() const;
@@ -80,6 +84,7 @@ private:
     CentralState state_;
     Misbehaviour misbehaviour_;
     std::vector<ReceivedRequest> requests_;
+    std::function<void(const CentralState&)> stateChanged_;
 };
 
 } // namespace central_sim

@@ -1,6 +1,8 @@
 #include "demo/demo_environment.h"
 
+#include "central/addresses.h"
 #include "db/local_schema.h"
+#include "demo/demo_central.h"
 #include "demo/standins.h"
 #include "platform/installation_settings.h"
 
@@ -44,6 +46,40 @@ void writeFile(const QString& path, const QString& content, QFileDevice::Permiss
     file.write(content.toUtf8());
 }
 
+// The settings' central: the simulated one on 127.0.0.1, the same host for both environments.
+struct DemoCentralSettings {
+    platform::Account account;
+    QString host;
+    QString caFile;
+};
+
+// The settings in place when they already name the simulated central, else empty ones.
+DemoCentralSettings currentCentral(const QString& settingsFile) {
+    if (!QFileInfo::exists(settingsFile))
+        return {};
+    const auto settings = platform::InstallationSettings::load(settingsFile);
+    return {settings.central, settings.centralHomologationHost, settings.caFile};
+}
+
+void writeSettings(const QString& path, const DemoCentralSettings& central) {
+    const QString settings =
+        QStringLiteral("; Installation settings of the demo environment (owner-only).\n"
+                       "[DATABASE]\nADMIN_USER=SYSDBA\nDEFAULT_PASSWORD=%1\nHARDENED_PASSWORD=%2\n"
+                       "[RGI]\nUSER=SYSDBA\nPASSWORD=%1\n"
+                       "[NOTAS]\nUSER=SYSDBA\nPASSWORD=%1\n"
+                       "[PROTESTO]\nUSER=SYSDBA\nPASSWORD=%1\n"
+                       "[CENTRAL]\nUSER=%5\nPASSWORD=%6\nPRODUCTION_HOST=%7\n"
+                       "HOMOLOGATION_HOST=%7\nPRODUCTION_ENDPOINT_HOST=%7\nCA_FILE=%8\n"
+                       "[WEB]\nINTERNET_CHECK_URL=\nSITE_PRODUCTION=\nSITE_HOMOLOGATION=\n"
+                       "[SUPPORT]\nPHONE=(21) 0000-0000\nEMAIL=suporte@exemplo.invalid\n"
+                       "WEB=www.exemplo.invalid\nCODE_SECRET=%3\n"
+                       "[GERENCIAL]\nPASSWORD_OFFSET=%4\n")
+            .arg(randomSecret(), randomSecret(), randomSecret())
+            .arg(standins::kDemoPasswordOffset)
+            .arg(central.account.user, central.account.password, central.host, central.caFile);
+    writeFile(path, settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 DemoEnvironment buildDemoEnvironment(const QString& folder) {
@@ -63,7 +99,27 @@ DemoEnvironment buildDemoEnvironment(const QString& folder) {
     const QString protesto = file("PROTESTO.FDB");
     const QString protestoCentral = file("PROTESTO_CENTRAL.FDB");
 
-    ensure(local, [](const auto& p) { db::createLocalDatabase(p); });
+    // The simulated central keeps its port and account once chosen; settings made before the
+    // demo had a central get one, and the local database is pointed at it.
+    const DemoCentral demoCentral = prepareDemoCentral(env.folder);
+    DemoCentralSettings centralSettings = currentCentral(env.settingsFile);
+    const bool newCentral = centralSettings.host.isEmpty();
+    if (newCentral)
+        centralSettings = {randomCentralAccount(), QStringLiteral("127.0.0.1:%1").arg(freePort()),
+                           demoCentral.caFile};
+    const QString wsdl = central::homologationWsdlAddress({{}, centralSettings.host, {}, {}});
+
+    if (QFileInfo::exists(local)) {
+        if (newCentral) {
+            db::Connection connection(embedded(local));
+            connection.connect();
+            connection.execute(QStringLiteral("UPDATE PARAMETROS SET AMBIENTE = 'H', "
+                                              "URLWSDL = :URLWSDL"),
+                               {{QStringLiteral("URLWSDL"), wsdl}});
+        }
+    } else {
+        db::createLocalDatabase(embedded(local), wsdl);
+    }
     ensure(rgi, [](const auto& p) {
         standins::createRgi(p, standins::RgiLayout::Newer, standins::Rows::Demo);
     });
@@ -90,23 +146,8 @@ DemoEnvironment buildDemoEnvironment(const QString& folder) {
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                   QFileDevice::ReadOther);
 
-    if (!QFileInfo::exists(env.settingsFile)) {
-        const QString settings =
-            QStringLiteral(
-                "; Installation settings of the demo environment (owner-only).\n"
-                "[DATABASE]\nADMIN_USER=SYSDBA\nDEFAULT_PASSWORD=%1\nHARDENED_PASSWORD=%2\n"
-                "[RGI]\nUSER=SYSDBA\nPASSWORD=%1\n"
-                "[NOTAS]\nUSER=SYSDBA\nPASSWORD=%1\n"
-                "[PROTESTO]\nUSER=SYSDBA\nPASSWORD=%1\n"
-                "[CENTRAL]\nUSER=\nPASSWORD=\nPRODUCTION_HOST=\nHOMOLOGATION_HOST=\nCA_FILE=\n"
-                "[WEB]\nINTERNET_CHECK_URL=\nSITE_PRODUCTION=\nSITE_HOMOLOGATION=\n"
-                "[SUPPORT]\nPHONE=(21) 0000-0000\nEMAIL=suporte@exemplo.invalid\n"
-                "WEB=www.exemplo.invalid\nCODE_SECRET=%3\n"
-                "[GERENCIAL]\nPASSWORD_OFFSET=%4\n")
-                .arg(randomSecret(), randomSecret(), randomSecret())
-                .arg(standins::kDemoPasswordOffset);
-        writeFile(env.settingsFile, settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    if (newCentral)
+        writeSettings(env.settingsFile, centralSettings);
     return env;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The demo environment: everything the program needs to start on one machine without any
 // configuration, built into one folder — the local database, the management database and the
-// register-system stand-ins (embedded Firebird files), Config.ini and the installation settings.
+// register-system stand-ins (embedded Firebird files), Config.ini, the installation settings and
+// the simulated central's certificates and seed (see demo_central.h).
 
 #include <QString>
 

@@ -1,0 +1,367 @@
+#include "app/consulta_window.h"
+
+#include "app/data_module.h"
+#include "app/detalhes_window.h"
+#include "app/window_controls.h"
+#include "platform/dialogs.h"
+#include "requests/consultation.h"
+#include "requests/reenvio.h"
+#include "requirements/windows/exigencias_window.h"
+#include "ui/abrir_form.h"
+#include "ui/dataset_model.h"
+#include "ui/icon.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+// The grid's model: the mark as a check box with no text, free acts in their colour.
+class ConsultaModel : public ui::DatasetModel {
+public:
+    using ui::DatasetModel::DatasetModel;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const bool marca = index.column() == 0;
+        if (marca && role == Qt::CheckStateRole)
+            return dataset().value(index.row(), u"Check"_s).toBool() ? Qt::Checked : Qt::Unchecked;
+        if (marca && role == Qt::DisplayRole)
+            return {};
+        if (role == Qt::ForegroundRole)
+            return dataset().value(index.row(), u"ATO_GRATUITO"_s).toString() == u"S"_s
+                       ? QVariant(TFConsulta::kCorGratuito)
+                       : QVariant();
+        return ui::DatasetModel::data(index, role);
+    }
+
+    // The marks of every row were changed in the data set.
+    void marcasMudaram() {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    }
+};
+
+namespace {
+
+QList<ui::GridColumn> gridColumns() {
+    return {{u"Check"_s, 4, u"#"_s},
+            {u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s},
+            {u"DT_PEDIDO"_s, 8, u"Data"_s},
+            {u"HR_PEDIDO"_s, 8, u"Hora"_s},
+            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 17, u"Tipo do Pedido"_s},
+            {u"DS_PD_FINALIDADE_EXT"_s, 13, u"Finalidade"_s},
+            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 14, u"Status"_s},
+            {u"DS_REQUERENTE"_s, 15, u"Requerente"_s},
+            {u"NU_VALOR_TOTAL"_s, 9, u"Total"_s},
+            {u"ID_CERP"_s, 22, u"Cerp"_s},
+            {u"Sincronia"_s, 17, u"Última Atualização"_s}};
+}
+
+// Runs an action whenever the watched widget is resized.
+class AoRedimensionar : public QObject {
+public:
+    AoRedimensionar(QWidget& watched, std::function<void()> action)
+        : QObject(&watched), action_(std::move(action)) {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// The mark column stays in place when the grid scrolls sideways: a second view of the same
+// model, showing only that column, laid over the grid's left edge.
+QTableView* fixarPrimeiraColuna(QTableView& grid, ConsultaModel& model) {
+    auto* fixa = new QTableView(&grid);
+    fixa->setObjectName(u"GridFixa"_s);
+    fixa->setModel(&model);
+    fixa->setSelectionModel(grid.selectionModel());
+    fixa->setFocusPolicy(Qt::NoFocus);
+    fixa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fixa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fixa->verticalHeader()->hide();
+    fixa->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixa->setVerticalScrollMode(grid.verticalScrollMode());
+    fixa->setFrameShape(QFrame::NoFrame);
+    grid.viewport()->stackUnder(fixa);
+
+    const auto arrumar = [&grid, fixa, &model] {
+        for (int column = 1; column < model.columnCount(); ++column)
+            fixa->setColumnHidden(column, true);
+        fixa->setColumnWidth(0, grid.columnWidth(0));
+        fixa->verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+        fixa->setGeometry(grid.frameWidth(), grid.frameWidth(), grid.columnWidth(0),
+                          grid.viewport()->height() + grid.horizontalHeader()->height());
+        fixa->verticalScrollBar()->setValue(grid.verticalScrollBar()->value());
+    };
+    arrumar();
+    QObject::connect(&model, &QAbstractItemModel::modelReset, fixa, arrumar);
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::geometriesChanged, fixa, arrumar);
+    QObject::connect(grid.verticalScrollBar(), &QAbstractSlider::rangeChanged, fixa, arrumar);
+    new AoRedimensionar(grid, arrumar);
+    QObject::connect(grid.verticalScrollBar(), &QAbstractSlider::valueChanged,
+                     fixa->verticalScrollBar(), &QAbstractSlider::setValue);
+    QObject::connect(fixa->verticalScrollBar(), &QAbstractSlider::valueChanged,
+                     grid.verticalScrollBar(), &QAbstractSlider::setValue);
+    QObject::connect(fixa->horizontalHeader(), &QHeaderView::sectionClicked, &model,
+                     [&model](int section) { model.sortByColumn(section); });
+    QObject::connect(fixa, &QTableView::doubleClicked, &grid, &QTableView::doubleClicked);
+    return fixa;
+}
+
+} // namespace
+
+TFConsulta::TFConsulta(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+    setObjectName(u"FConsulta"_s);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    setWindowTitle(u"CONSULTA DE PEDIDOS JÁ IMPORTADOS"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildTopBar());
+    Grid = new QTableView(this);
+    Grid->setObjectName(u"Grid"_s);
+    dm.eConsulta = db::Dataset();
+    model_ = new ConsultaModel(dm.eConsulta, gridColumns(), this);
+    ui::setupGrid(*Grid, *model_);
+    QTableView* fixa = fixarPrimeiraColuna(*Grid, *model_);
+    connect(Grid, &QTableView::doubleClicked, this, &TFConsulta::abrirDetalhes);
+    layout->addWidget(Grid, 1);
+    buildStatusBar();
+    layout->addWidget(Barra);
+    buildMenu();
+
+    // Keys reach the window before its controls; the pointer is followed over both views of
+    // the grid.
+    for (QWidget* control : {static_cast<QWidget*>(pkData1), static_cast<QWidget*>(pkData2),
+                             static_cast<QWidget*>(Grid)})
+        control->installEventFilter(this);
+    for (QWidget* area : {Grid->viewport(), fixa->viewport()}) {
+        area->installEventFilter(this);
+        area->setMouseTracking(true);
+    }
+}
+
+QWidget* TFConsulta::buildTopBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    pkData1 = datePicker(bar, u"pkData1"_s);
+    pkData2 = datePicker(bar, u"pkData2"_s);
+    row->addWidget(labelled(bar, u"Início"_s, pkData1));
+    row->addWidget(labelled(bar, u"Fim"_s, pkData2));
+    SbConsultar = speedButton(bar, u"SbConsultar"_s, u"Consultar"_s, u"VISUALIZAR POR PERÍODO"_s,
+                              ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
+    SbSincronizar =
+        speedButton(bar, u"SbSincronizar"_s, u"Sincronizar"_s, u"SINCRONIZAR PEDIDOS ONLINE"_s,
+                    ui::icon(u"view-refresh"_s, QStyle::SP_BrowserReload));
+    SbExigencias = speedButton(bar, u"SbExigencias"_s, u"Exigências"_s, u"EXIGÊNCIAS"_s,
+                               ui::icon(u"dialog-warning"_s, QStyle::SP_MessageBoxWarning));
+    sbReenviar =
+        speedButton(bar, u"sbReenviar"_s, u"Reenviar"_s, u"REENVIAR ATO PARA O SISTEMA KELVO"_s,
+                    ui::icon(u"mail-send"_s, QStyle::SP_ArrowRight));
+    for (auto* button : {SbConsultar, SbSincronizar, SbExigencias, sbReenviar})
+        row->addWidget(button);
+    row->addStretch();
+    connect(SbConsultar, &QToolButton::clicked, this, &TFConsulta::consultar);
+    connect(SbSincronizar, &QToolButton::clicked, this, &TFConsulta::sincronizar);
+    connect(SbExigencias, &QToolButton::clicked, this, &TFConsulta::exigencias);
+    connect(sbReenviar, &QToolButton::clicked, this, &TFConsulta::reenviar);
+    return bar;
+}
+
+void TFConsulta::buildStatusBar() {
+    Barra = new QStatusBar(this);
+    Barra->setObjectName(u"Barra"_s);
+    Barra->setSizeGripEnabled(false);
+    auto* caption = new QLabel(u"Quantidade"_s, Barra);
+    caption->setFixedWidth(70);
+    Barra->addWidget(caption);
+    pnQuantidade = new QLabel(u"0"_s, Barra);
+    pnQuantidade->setObjectName(u"pnQuantidade"_s);
+    pnQuantidade->setFixedWidth(50);
+    Barra->addWidget(pnQuantidade);
+    shGratuito = new QLabel(Barra);
+    shGratuito->setObjectName(u"shGratuito"_s);
+    shGratuito->setFixedSize(16, 16);
+    shGratuito->setAutoFillBackground(true);
+    QPalette cor = shGratuito->palette();
+    cor.setColor(QPalette::Window, kCorGratuito);
+    shGratuito->setPalette(cor);
+    Barra->addWidget(shGratuito);
+    auto* legenda = new QLabel(u"Atos gratuitos da PGE/RJ"_s, Barra);
+    legenda->setObjectName(u"lbGratuito"_s);
+    Barra->addWidget(legenda);
+}
+
+void TFConsulta::buildMenu() {
+    PM = new QMenu(Grid);
+    PM->setObjectName(u"PM"_s);
+    connect(PM->addAction(u"Marcar Todos"_s), &QAction::triggered, this, [this] { Marcar(true); });
+    connect(PM->addAction(u"Desmarcar Todos"_s), &QAction::triggered, this,
+            [this] { Marcar(false); });
+    PM->addSeparator();
+    miMudarStatus = PM->addMenu(u"Mudar Status"_s);
+    for (const auto& entrada : requests::entradasMudarStatus()) {
+        QAction* action = miMudarStatus->addAction(entrada.caption.toString());
+        action->setVisible(entrada.visivel);
+        const QString status = entrada.status.toString();
+        connect(action, &QAction::triggered, this, [this, status] { mudarStatus(status); });
+    }
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PM->popup(Grid->viewport()->mapToGlobal(at)); });
+}
+
+void TFConsulta::Marcar(bool pCheck) {
+    requests::Marcar(dm_.eConsulta, pCheck);
+    model_->marcasMudaram();
+}
+
+void TFConsulta::consultar() {
+    model_->suspend();
+    const auto linhas =
+        requests::Consultar(dm_.FDCertidao, pkData1->date(), pkData2->date(), dm_.eConsulta);
+    model_->resume();
+    if (!linhas)
+        return;
+    pnQuantidade->setText(QString::number(*linhas));
+    if (*linhas > 0)
+        Grid->setFocus();
+    else
+        pkData1->setFocus();
+}
+
+requests::Consulta TFConsulta::consulta() {
+    return {{dm_.FDCertidao, HTTPRIO, dm_.centralSettings(), dm_.centralAccount},
+            {dm_.FDCertidao, dm_.soapComponent, dm_.centralSettings(), dm_.centralAccount},
+            dm_.codigoServentia(),
+            dm_.vUsuario,
+            dm_.vMaquina,
+            [this](const QString& Tela, const QDate& Data, const QTime& Hora,
+                   const QString& Descricao, const QString& Usuario, const QString& Maquina) {
+                dm_.GerarLog(Tela, Data, Hora, Descricao, Usuario, Maquina);
+            }};
+}
+
+void TFConsulta::sincronizar() {
+    pnQuantidade->setText(QString::number(dm_.eConsulta.rowCount()));
+    model_->suspend();
+    requests::Sincronizar(consulta(), dm_.eConsulta);
+    model_->resume();
+}
+
+void TFConsulta::mudarStatus(const QString& status) {
+    model_->suspend();
+    if (const auto antigo = requests::MudarStatus(consulta(), dm_.eConsulta, status))
+        StatusAntigo = *antigo;
+    model_->resume();
+}
+
+void TFConsulta::exigencias() {
+    if (dm_.eConsulta.eof())
+        return;
+    const requirements::ContextoExigencias contexto{dm_.FDCertidao,        dm_.soapComponent,
+                                                    dm_.centralAccount,    dm_.centralSettings(),
+                                                    dm_.codigoServentia(), dm_.vUsuario};
+    TGeral::AbrirForm<TFExigencias>(contexto, dm_.eConsulta.field(u"ID_CERP"_s).toString());
+}
+
+void TFConsulta::reenviar() {
+    registers::ImportContext context = dm_.importContext();
+    model_->suspend();
+    requests::Reenviar(context, dm_.eConsulta);
+    model_->resume();
+}
+
+void TFConsulta::abrirDetalhes() {
+    if (dm_.eConsulta.eof())
+        return;
+    try {
+        const db::Dataset ePedidos =
+            requests::LerPedido(dm_.FDCertidao, dm_.eConsulta.field(u"ID_CERP"_s).toString());
+        dm_.vDataSet = &ePedidos;
+        TGeral::AbrirForm<TFDetalhes>(*dm_.vDataSet);
+        dm_.vDataSet = nullptr;
+    } catch (const std::exception& e) {
+        dm_.vDataSet = nullptr;
+        TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFConsulta::ponteiro(const QPoint& global) {
+    const int x = Grid->viewport()->mapFromGlobal(global).x();
+    if (x >= kMarcaInicio && x <= kMarcaFim)
+        Grid->setCursor(Qt::PointingHandCursor);
+    else
+        Grid->unsetCursor();
+}
+
+void TFConsulta::inverterMarca() {
+    if (Grid->cursor().shape() != Qt::PointingHandCursor || dm_.eConsulta.eof())
+        return;
+    dm_.eConsulta.setField(u"Check"_s, !dm_.eConsulta.field(u"Check"_s).toBool());
+    model_->marcasMudaram();
+}
+
+void TFConsulta::done(int result) {
+    // Closing the window closes the query and discards the marks.
+    model_->suspend();
+    dm_.eConsulta = db::Dataset();
+    QDialog::done(result);
+}
+
+bool TFConsulta::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        ponteiro(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::MouseButtonRelease:
+        ponteiro(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        inverterMarca();
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && watched == pkData1) {
+            pkData2->setFocus();
+            return true;
+        }
+        if (enter && watched == pkData2) {
+            SbConsultar->click();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,188 @@
+#include "app/pedidos_window.h"
+
+#include "app/data_module.h"
+#include "app/detalhes_window.h"
+#include "app/window_controls.h"
+#include "central/listing_request.h"
+#include "db/schema_toolkit.h"
+#include "platform/clock.h"
+#include "platform/system_info.h"
+#include "registers/import_dispatch.h"
+#include "requests/listing.h"
+#include "ui/abrir_form.h"
+#include "ui/icon.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QList<ui::GridColumn> gridColumns() {
+    return {{u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s},
+            {u"DT_PEDIDO"_s, 11, u"Data"_s},
+            {u"HR_PEDIDO"_s, 7, u"Hora"_s},
+            {u"NU_REQUISICAO"_s, 18, u"Nº Pedido"_s},
+            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 15, u"Tipo do Pedido"_s},
+            {u"DS_PD_FINALIDADE_EXT"_s, 23, u"Finalidade"_s},
+            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 20, u"Status"_s},
+            {u"DS_REQUERENTE"_s, 28, u"Requerente"_s},
+            {u"NU_VALOR_TOTAL"_s, 7, u"Total"_s}};
+}
+
+QString urlWsdl(Tdm& dm) {
+    return TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', dm.FDCertidao).toString();
+}
+
+requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component) {
+    return {dm.FDCertidao, component, dm.centralSettings(), dm.centralAccount};
+}
+
+} // namespace
+
+TFPedidos::TFPedidos(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+    setObjectName(u"FPedidos"_s);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    setWindowTitle(u"PEDIDOS - Serventia: "_s + dm.codigoServentia() + u" - URL: "_s + urlWsdl(dm));
+
+    HTTPRIO.beforeExecute = [](const QByteArray& request) {
+        return central::listingBeforeExecute(request, TGeral::DiretorioExe());
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildTopBar());
+    Grid = new QTableView(this);
+    Grid->setObjectName(u"Grid"_s);
+    model_ = new ui::DatasetModel(dm.mPedidos, gridColumns(), this);
+    ui::setupGrid(*Grid, *model_);
+    connect(Grid, &QTableView::doubleClicked, this, &TFPedidos::abrirDetalhes);
+    layout->addWidget(Grid, 1);
+    buildStatusBar();
+    layout->addWidget(Barra);
+
+    // Keys reach the window before its controls.
+    for (QWidget* control : {static_cast<QWidget*>(pkData1), static_cast<QWidget*>(pkData2),
+                             static_cast<QWidget*>(edPesquisa), static_cast<QWidget*>(Grid)})
+        control->installEventFilter(this);
+}
+
+QWidget* TFPedidos::buildTopBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    pkData1 = datePicker(bar, u"pkData1"_s);
+    pkData2 = datePicker(bar, u"pkData2"_s);
+    edPesquisa = new QLineEdit(bar);
+    edPesquisa->setObjectName(u"edPesquisa"_s);
+    edPesquisa->setMinimumWidth(edPesquisa->fontMetrics().averageCharWidth() * 40);
+    row->addWidget(labelled(bar, u"Início"_s, pkData1));
+    row->addWidget(labelled(bar, u"Fim"_s, pkData2));
+    row->addWidget(labelled(bar, u"CERP"_s, edPesquisa));
+    SbConsultar = speedButton(bar, u"SbConsultar"_s, u"Consultar"_s,
+                              u"VISUALIZAR PEDIDOS DISPONÍVEIS NO WEBSERVICE"_s,
+                              ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
+    SbImportar = speedButton(bar, u"SbImportar"_s, u"Importar"_s, u"IMPORTAR PEDIDOS"_s,
+                             ui::icon(u"document-import"_s, QStyle::SP_ArrowDown));
+    row->addWidget(SbConsultar);
+    row->addWidget(SbImportar);
+    row->addStretch();
+    connect(SbConsultar, &QToolButton::clicked, this, &TFPedidos::consultar);
+    connect(SbImportar, &QToolButton::clicked, this, &TFPedidos::importar);
+    return bar;
+}
+
+void TFPedidos::buildStatusBar() {
+    Barra = new QStatusBar(this);
+    Barra->setObjectName(u"Barra"_s);
+    Barra->setSizeGripEnabled(false);
+    auto* caption = new QLabel(u"Quantidade"_s, Barra);
+    caption->setFixedWidth(70);
+    Barra->addWidget(caption);
+    pnQuantidade = new QLabel(u"0"_s, Barra);
+    pnQuantidade->setObjectName(u"pnQuantidade"_s);
+    pnQuantidade->setFixedWidth(50);
+    Barra->addWidget(pnQuantidade);
+}
+
+void TFPedidos::consultar() {
+    const requests::ListingQuery query{dm_.codigoServentia(), edPesquisa->text(), pkData1->date(),
+                                       pkData2->date()};
+    model_->suspend();
+    const auto shown = requests::ListarPedidos(centralAccess(dm_, HTTPRIO), query, dm_.mPedidos);
+    model_->resume();
+    if (!shown)
+        return;
+    pnQuantidade->setText(QString::number(*shown));
+    if (*shown > 0)
+        Grid->setFocus();
+    else
+        pkData1->setFocus();
+}
+
+void TFPedidos::importar() {
+    // One client for the run, on this window's component, built at its first status call.
+    std::unique_ptr<central::CentralClient> client;
+    const requests::CentralAccess access = centralAccess(dm_, HTTPRIO);
+    registers::ImportContext context = dm_.importContext();
+    const registers::DispatchInput input{
+        dm_.FDCertidao,
+        context,
+        {dm_.managementParameter(u"PATH_RGI"_s), dm_.managementParameter(u"PATH_NOTAS"_s),
+         dm_.managementParameter(u"PATH_PROTESTO"_s),
+         TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm_.FDCertidao).toString()},
+        [this, &client, &access](const QString& idCerp, const QString& status) {
+            if (!client)
+                client = access.client();
+            dm_.SetSecurityHeader(*client);
+            client->marcarStatus(idCerp, status);
+        }};
+    Grid->setUpdatesEnabled(false);
+    const bool imported = registers::ImportarPedidos(dm_.mPedidos, input);
+    model_->resume();
+    Grid->setUpdatesEnabled(true);
+    if (imported)
+        pkData1->setFocus();
+}
+
+void TFPedidos::abrirDetalhes() {
+    if (dm_.mPedidos.eof())
+        return;
+    dm_.vDataSet = &dm_.mPedidos;
+    TGeral::AbrirForm<TFDetalhes>(*dm_.vDataSet);
+}
+
+void TFPedidos::done(int result) {
+    // Closing the window discards the list.
+    model_->suspend();
+    dm_.mPedidos = db::Dataset();
+    QDialog::done(result);
+}
+
+bool TFPedidos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && watched == pkData1) {
+            pkData2->setFocus();
+            return true;
+        }
+        if (enter && watched == pkData2) {
+            SbConsultar->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

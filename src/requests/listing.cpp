@@ -1,0 +1,61 @@
+#include "requests/listing.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "requests/order_list.h"
+
+namespace requests {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+central::ArrayOfPedido ask(central::CentralClient& client, const ListingQuery& query) {
+    const QString none;
+    if (!query.cerp.isEmpty()) {
+        return client.listarPedidos(query.office, query.cerp, none, none, none, none, none, none,
+                                    none, none, none, none, none);
+    }
+    const QString format = u"yyyy-MM-dd"_s;
+    return client.listarPedidos(query.office, none, none, query.from.toString(format),
+                                query.to.toString(format), none, none, none, none, none, none, none,
+                                none);
+}
+
+int fill(const CentralAccess& access, const ListingQuery& query, db::Dataset& mPedidos) {
+    const auto client = access.client();
+    access.account.SetSecurityHeader(*client);
+    mPedidos = newOrderList();
+    if (query.cerp.isEmpty())
+        filterPaidOrFree(mPedidos);
+    const central::ArrayOfPedido answer = ask(*client, query);
+    const auto last = static_cast<qsizetype>(answer.size()) - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        TGeral::ProcessarMensagens();
+        TGeral::Processando(true, u"Carregando: %1/%2"_s.arg(i).arg(last));
+        mPedidos.append(
+            orderRow(answer[static_cast<std::size_t>(i)], static_cast<int>(i), platform::now()));
+    }
+    mPedidos.first();
+    return mPedidos.rowCount();
+}
+
+} // namespace
+
+std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& query,
+                                 db::Dataset& mPedidos) {
+    TGeral::Processando(true, u"Conectando..."_s);
+    TGeral::ProcessarMensagens();
+    try {
+        const int shown = fill(access, query, mPedidos);
+        TGeral::Processando(false);
+        return shown;
+    } catch (const std::exception& e) {
+        TGeral::Processando(false);
+        TGeral::Aviso(u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: "_s +
+                      QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+} // namespace requests

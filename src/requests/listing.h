@@ -1,0 +1,29 @@
+#pragma once
+// The listing of the central's orders into the in-memory list (mPedidos). It writes nothing to
+// any database.
+
+#include "db/dataset.h"
+#include "requests/central_access.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace requests {
+
+struct ListingQuery {
+    QString office; // the office's code at the central, in decimal digits
+    QString cerp;   // one order's CERP as typed; empty to list by dates
+    QDate from;
+    QDate to;
+};
+
+// Empties mPedidos and fills it with one row per order of the central's answer, in the answer's
+// order. Listing by dates shows only the orders in "PAGAMENTO REALIZADO" or "ATO GRATUITO"; by
+// CERP every order shows. Returns the number of rows shown, or nullopt after a failure, which has
+// been reported to the clerk; rows stored before the failure stay in the list.
+std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& query,
+                                 db::Dataset& mPedidos);
+
+} // namespace requests

@@ -1,0 +1,16 @@
+#pragma once
+// The order statuses the system itself sends, compares or writes. They are compared exactly:
+// the same letters, accents and spaces. The central may return any other text, which is stored
+// as it arrives.
+
+#include <QStringView>
+
+namespace requests {
+
+inline constexpr QStringView kStatusPagamentoRealizado = u"PAGAMENTO REALIZADO";
+inline constexpr QStringView kStatusAtoGratuito = u"ATO GRATUITO";
+inline constexpr QStringView kStatusEmExecucaoCartorio = u"EM EXECUÇÃO CARTÓRIO";
+inline constexpr QStringView kStatusEmExigencia = u"EM EXIGÊNCIA";
+inline constexpr QStringView kStatusExigenciaCumprida = u"EXIGÊNCIA CUMPRIDA";
+
+} // namespace requests

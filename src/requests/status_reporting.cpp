@@ -1,0 +1,81 @@
+#include "requests/status_reporting.h"
+
+#include "platform/dialogs.h"
+#include "platform/text.h"
+#include "requests/order_status.h"
+
+namespace requests {
+
+using namespace Qt::StringLiterals;
+
+void MarcarStatus(const CentralAccess& access, const QString& CERP, const QString& STATUS) {
+    TGeral::Processando(true, u"Aguarde..."_s);
+    try {
+        const auto client = access.client();
+        access.account.SetSecurityHeader(*client);
+        client->marcarStatus(CERP, STATUS);
+        TGeral::Processando(false);
+        TGeral::Aviso(u"PROCEDIMENTO REALIZADO COM SUCESSO."_s);
+    } catch (const std::exception& e) {
+        TGeral::Processando(false);
+        TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+db::Dataset paidOrders(db::Connection& local) {
+    db::Transaction read(local);
+    db::Statement query(read, u"SELECT ID_PEDIDO,DS_PD_STATUS_PEDIDO_EXT,ID_CERP FROM PEDIDOS "
+                              u"WHERE DS_PD_STATUS_PEDIDO_EXT=:STATUS"_s);
+    query.bind(u"STATUS"_s, kStatusPagamentoRealizado.toString()).execute();
+    auto rows = db::Dataset::fromStatement(query);
+    read.commit();
+    return rows;
+}
+
+void adjust(const CentralAccess& access) {
+    const auto client = access.client();
+    const db::Dataset rows = paidOrders(access.local);
+    const QString marked = kStatusEmExecucaoCartorio.toString();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        TGeral::Processando(true, u"AGUARDE: %1/%2"_s.arg(row + 1).arg(rows.rowCount()));
+        TGeral::ProcessarMensagens();
+        const QString cerp = rows.value(row, u"ID_CERP"_s).toString();
+        if (cerp.trimmed().isEmpty())
+            continue;
+        access.account.SetSecurityHeader(*client);
+        client->marcarStatus(cerp, marked);
+        access.local.execute(
+            u"UPDATE PEDIDOS SET DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE ID_PEDIDO=:ID_PEDIDO"_s,
+            {{u"STATUS"_s, marked}, {u"ID_PEDIDO"_s, rows.value(row, u"ID_PEDIDO"_s)}});
+    }
+}
+
+} // namespace
+
+void AjustarStatus(const CentralAccess& access) {
+    try {
+        adjust(access);
+    } catch (...) {
+        TGeral::Processando(false);
+        throw;
+    }
+    TGeral::Processando(false, u"Aguarde..."_s);
+}
+
+QString Sincronia(const QVariant& date, const QVariant& time) {
+    const QTime moment = time.toTime();
+    return TGeral::DataTexto(date.toDate()) + u" - "_s +
+           TGeral::HoraTexto(moment.isValid() ? moment : QTime(0, 0), true);
+}
+
+void eConsultaCalcFields(db::Dataset& eConsulta) {
+    for (int row = 0; row < eConsulta.rowCount(); ++row) {
+        eConsulta.setValue(row, u"Sincronia"_s,
+                           Sincronia(eConsulta.value(row, u"DT_SINCRONIA"_s),
+                                     eConsulta.value(row, u"HR_SINCRONIA"_s)));
+    }
+}
+
+} // namespace requests

@@ -1,0 +1,181 @@
+#include "requirements/actions.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "requirements/readings.h"
+#include "requirements/synchronisation.h"
+
+#include <functional>
+
+namespace requirements {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNenhumaExigencia = u"NENHUMA EXIGÊNCIA ENCONTRADA!"_s;
+
+db::Dataset ler(db::Connection& local, const QString& sql, const QString& name,
+                const QVariant& value) {
+    db::Transaction read(local);
+    db::Statement query(read, sql);
+    query.bind(name, value).execute();
+    db::Dataset rows = db::Dataset::fromStatement(query);
+    read.commit();
+    rows.first();
+    return rows;
+}
+
+// One action against the central: its own transaction, the processing window (given one chance
+// to paint when asked), and on failure the rollback, the window hidden and one warning.
+bool executar(const ContextoExigencias& contexto, const QString& processando, bool pintar,
+              const QString& cabecalhoDoErro,
+              const std::function<void(db::Transaction&, central::CentralClient&)>& acao) {
+    db::Transaction transaction(contexto.local);
+    try {
+        TGeral::Processando(true, processando);
+        if (pintar)
+            TGeral::ProcessarMensagens();
+        const auto service = servicoCentral(contexto);
+        acao(transaction, *service);
+        transaction.commit();
+        TGeral::Processando(false);
+        return true;
+    } catch (const db::Error& e) {
+        transaction.rollback();
+        TGeral::Processando(false);
+        TGeral::Aviso(cabecalhoDoErro + u"ERRO: "_s + e.text());
+        return false;
+    }
+}
+
+// The amount field's text as a number: thousands dots and a decimal comma, empty for zero.
+double valorDigitado(const QString& texto) {
+    if (texto.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const double valor = platform::brazil().toDouble(texto.trimmed(), &ok);
+    if (!ok)
+        throw db::Error(u"'%1' não é um valor válido"_s.arg(texto));
+    return valor;
+}
+
+} // namespace
+
+db::Dataset abrirExigencias(db::Connection& local, const QString& idCerp) {
+    return ler(local, u"SELECT * FROM EXIGENCIAS WHERE ID_CERP=:ID_CERP"_s, u"ID_CERP"_s, idCerp);
+}
+
+db::Dataset abrirMensagens(db::Connection& local, int idExigencia) {
+    return ler(local, u"SELECT * FROM MENSAGENS WHERE ID_EXIGENCIA=:ID_EXIGENCIA"_s,
+               u"ID_EXIGENCIA"_s, idExigencia);
+}
+
+bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp,
+                       db::Dataset& eExigencias) {
+    if (eExigencias.eof()) {
+        TGeral::Aviso(kNenhumaExigencia);
+        return false;
+    }
+    const QDate hoje = platform::now().date();
+    const bool feito = executar(
+        contexto, u"Processando..."_s, true, {},
+        [&](db::Transaction& transaction, central::CentralClient& service) {
+            contexto.account.SetSecurityHeader(service);
+            service.cumprirExigencia(idCerp, eExigencias.field(u"NUMERO"_s).toString());
+            // The local key: the central's identifier may repeat on other orders.
+            db::Statement concluir(transaction, u"UPDATE EXIGENCIAS SET DT_CONCLUSAO = :HOJE "
+                                                "WHERE ID_EXI_KELVO = :ID_EXI_KELVO"_s);
+            concluir.bind(u"HOJE"_s, hoje)
+                .bind(u"ID_EXI_KELVO"_s, eExigencias.field(u"ID_EXI_KELVO"_s))
+                .execute();
+        });
+    if (feito) {
+        eExigencias.setField(u"DT_CONCLUSAO"_s, hoje);
+        TGeral::Aviso(u"EXIGÊNCIA CONCLUÍDA COM SUCESSO!"_s);
+    }
+    return feito;
+}
+
+bool SincronizarExigenciasDoPedido(const ContextoExigencias& contexto, const QString& idCerp) {
+    return executar(
+        contexto, u"Processando..."_s, false, u"NÃO FOI POSSÍVEL SINCRONIZAR AS EXIGÊNCIAS!\r\r"_s,
+        [&](db::Transaction& transaction, central::CentralClient& service) {
+            SincronizarExigencias(transaction, service, contexto.account, contexto.servico, idCerp);
+        });
+}
+
+CampoExigencia conferirExigencia(const NovaExigencia& exigencia) {
+    if (exigencia.dtExigencia.isNull()) {
+        TGeral::Aviso(u"INFORME A DATA DA EXIGÊNCIA!"_s);
+        return CampoExigencia::DataExigencia;
+    }
+    if (exigencia.dtPrazo.isNull()) {
+        TGeral::Aviso(u"INFORME A DATA DO PRAZO PARA CONCLUSÃO!"_s);
+        return CampoExigencia::DataPrazo;
+    }
+    if (exigencia.descricao.trimmed().isEmpty()) {
+        TGeral::Aviso(u"INFORME DESCRIÇÃO DA EXIGÊNCIA!"_s);
+        return CampoExigencia::Descricao;
+    }
+    return CampoExigencia::Nenhum;
+}
+
+bool CadastrarExigencia(const ContextoExigencias& contexto, const QString& idCerp,
+                        const NovaExigencia& exigencia) {
+    return executar(contexto, u"Conectando..."_s, true, {},
+                    [&](db::Transaction& transaction, central::CentralClient& service) {
+                        const bool financeiro = valorDigitado(exigencia.valor) != 0;
+                        contexto.account.SetSecurityHeader(service);
+                        service.marcarExigencia(idCerp, exigencia.descricao,
+                                                exigencia.dtPrazo.toString(u"yyyy-MM-dd"_s),
+                                                financeiro ? u"1"_s : u"0"_s, exigencia.valor);
+                        SincronizarExigencias(transaction, service, contexto.account,
+                                              contexto.servico, idCerp);
+                    });
+}
+
+bool conferirResposta(const QString& texto) {
+    if (!texto.trimmed().isEmpty())
+        return true;
+    TGeral::Aviso(u"INFORME DESCRIÇÃO DA MENSAGEM!"_s);
+    return false;
+}
+
+bool ResponderMensagem(const ContextoExigencias& contexto, const QString& idCerp,
+                       const db::Dataset& eExigencias, const QString& texto) {
+    const QVariant idExigencia = eExigencias.field(u"ID_EXIGENCIA"_s);
+    return executar(
+        contexto, u"Conectando..."_s, true, {},
+        [&](db::Transaction& transaction, central::CentralClient& service) {
+            contexto.account.SetSecurityHeader(service);
+            service.responderExigencia(idCerp, texto, eExigencias.field(u"NUMERO"_s).toString());
+            // One moment, to the second, for the key and the stored date and time alike.
+            QDateTime momento = platform::now();
+            momento.setTime(
+                QTime(momento.time().hour(), momento.time().minute(), momento.time().second()));
+            const int anteriores =
+                db::scalar(transaction,
+                           u"SELECT COUNT(*) FROM MENSAGENS WHERE ID_EXIGENCIA=:ID_EXIGENCIA"_s,
+                           {{u"ID_EXIGENCIA"_s, idExigencia}})
+                    .value_or(0)
+                    .toInt();
+            db::Statement incluir(
+                transaction,
+                u"INSERT INTO MENSAGENS (ID_MENSAGEM, ID_EXIGENCIA, ORDEM, CHAVE, DS_MENSAGEM, "
+                "DT_MENSAGEM, HR_MENSAGEM, AUTOR) VALUES (GEN_ID(ID_MENSAGEM, 1), "
+                ":ID_EXIGENCIA, :ORDEM, :CHAVE, :DS_MENSAGEM, :DT_MENSAGEM, :HR_MENSAGEM, "
+                ":AUTOR)"_s);
+            incluir.bind(u"ID_EXIGENCIA"_s, idExigencia)
+                .bind(u"ORDEM"_s, anteriores + 1)
+                .bind(u"CHAVE"_s, chaveResposta(idExigencia.toInt(), momento))
+                .bind(u"DS_MENSAGEM"_s, texto)
+                .bind(u"DT_MENSAGEM"_s, momento.date())
+                .bind(u"HR_MENSAGEM"_s, momento.time())
+                .bind(u"AUTOR"_s, contexto.usuario)
+                .execute();
+        });
+}
+
+} // namespace requirements

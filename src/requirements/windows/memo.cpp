@@ -1,0 +1,20 @@
+#include "requirements/windows/memo.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace requirements {
+
+QPlainTextEdit* memoLimitado(int maximo, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maximo] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= maximo)
+            return;
+        memo->setPlainText(text.left(maximo));
+        memo->moveCursor(QTextCursor::End);
+    });
+    return memo;
+}
+
+} // namespace requirements

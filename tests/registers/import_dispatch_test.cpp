@@ -1,0 +1,265 @@
+#include "platform/marker_files.h"
+#include "platform/scripted_interaction.h"
+#include "registers/import_dispatch.h"
+#include "rgi_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+using import_test::RgiTest;
+
+const QString kCertidao = QStringLiteral("CERTIDÃO DE ÔNUS REAIS");
+const QString kEmExecucao = QStringLiteral("EM EXECUÇÃO CARTÓRIO");
+const QString kFailed = QStringLiteral("NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\rERRO: ");
+const QString kDone = QStringLiteral("IMPORTAÇÃO CONCLUÍDA COM SUCESSO!");
+
+class Dispatch : public RgiTest {
+protected:
+    void SetUp() override {
+        RgiTest::SetUp();
+        useRgi(standins::RgiLayout::Newer);
+        addFee(kCertidao, 80.25);
+        mPedidos = query(local, QStringLiteral("SELECT * FROM PEDIDOS"));
+        platform::setMarkerFolder(dir.path());
+    }
+    void TearDown() override { platform::setMarkerFolder({}); }
+
+    // A listed order as the listing fills it: ID_PEDIDO its position, no act.
+    void list(const QString& cerp, const QString& kind, const QVariantMap& values = {}) {
+        mPedidos.append();
+        mPedidos.setField(QStringLiteral("ID_PEDIDO"), mPedidos.rowCount() - 1);
+        mPedidos.setField(QStringLiteral("ID_CERP"), cerp);
+        mPedidos.setField(QStringLiteral("DS_PD_TIPO_ATO_EXT"), kind);
+        mPedidos.setField(QStringLiteral("DS_PD_DS_TIPO_PEDIDO_EXT"), kCertidao);
+        mPedidos.setField(QStringLiteral("DS_PD_STATUS_PEDIDO_EXT"),
+                          QStringLiteral("PAGAMENTO REALIZADO"));
+        mPedidos.setField(QStringLiteral("ATO_GRATUITO"), QStringLiteral("N"));
+        for (auto it = values.begin(); it != values.end(); ++it)
+            mPedidos.setField(it.key(), it.value());
+    }
+
+    bool run() {
+        auto context = rgiContext();
+        const registers::DispatchInput input{
+            local, context, settings, [this](const QString& cerp, const QString& status) {
+                if (failCentral)
+                    throw db::Error(QStringLiteral("Serviço indisponível"));
+                marked << cerp + QStringLiteral(" ") + status;
+            }};
+        return registers::ImportarPedidos(mPedidos, input);
+    }
+
+    db::Dataset stored(const QString& cerp) {
+        return query(local, QStringLiteral("SELECT * FROM PEDIDOS WHERE ID_CERP = :C"),
+                     {{QStringLiteral("C"), cerp}});
+    }
+    int storedCount() { return count(local, QStringLiteral("SELECT COUNT(*) FROM PEDIDOS")); }
+    int actCount() { return count(systems.FDRGI, QStringLiteral("SELECT COUNT(*) FROM ATO")); }
+
+    platform::ScriptedInteraction ui;
+    platform::ScopedInteraction seam{ui};
+    registers::ImportSettings settings{QStringLiteral("srv:/rgi.fdb"), {}, {}, QStringLiteral("N")};
+    db::Dataset mPedidos;
+    QStringList marked;
+    bool failCentral = false;
+};
+
+TEST_F(Dispatch, AnEmptyListDoesNothing) {
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.processingTexts().isEmpty());
+    EXPECT_TRUE(marked.isEmpty());
+}
+
+TEST_F(Dispatch, EveryListedOrderIsStoredImportedAndMarked) {
+    list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
+    list(QStringLiteral("  "), QStringLiteral("IMÓVEIS"));
+    list(QStringLiteral("C"), QStringLiteral("CASAMENTO"));
+    list(QStringLiteral("D"), QStringLiteral("imóveis"),
+         {{QStringLiteral("ATO_GRATUITO"), u"S"_s}});
+    list(QStringLiteral("E"), QStringLiteral("IMOVEIS"));
+    EXPECT_TRUE(run());
+
+    EXPECT_EQ(ui.processingTexts(),
+              (QStringList{u"Importando: 1/5"_s, u"Importando: 2/5"_s, u"Importando: 3/5"_s,
+                           u"Importando: 4/5"_s, u"Importando: 5/5"_s}));
+    EXPECT_FALSE(ui.processingVisible());
+    EXPECT_EQ(ui.messageTexts(), QStringList{kDone});
+    EXPECT_TRUE(mPedidos.isEmpty());
+    EXPECT_EQ(marked, (QStringList{u"A "_s + kEmExecucao, u"C "_s + kEmExecucao,
+                                   u"D "_s + kEmExecucao, u"E "_s + kEmExecucao}));
+    EXPECT_EQ(storedCount(), 4); // the blank CERP is neither stored nor marked
+    EXPECT_EQ(actCount(), 2);
+    for (const char* cerp : {"A", "C", "D", "E"}) {
+        const auto row = stored(QString::fromLatin1(cerp));
+        EXPECT_EQ(row.field(QStringLiteral("DS_PD_STATUS_PEDIDO_EXT")).toString(), kEmExecucao);
+        EXPECT_GT(row.field(QStringLiteral("ID_PEDIDO")).toInt(), 0) << cerp;
+        const auto ato = act(QString::fromLatin1(cerp));
+        EXPECT_EQ(row.field(QStringLiteral("ID_ATO")),
+                  ato.eof() ? QVariant() : ato.field(QStringLiteral("ID_ATO")))
+            << cerp;
+    }
+    // The free order, end to end: stored free, its act charges nothing.
+    EXPECT_EQ(stored(u"D"_s).field(u"ATO_GRATUITO"_s).toString(), u"S"_s);
+    EXPECT_EQ(act(u"D"_s).field(u"TIPO_COBRANCA"_s).toString(), u"JG"_s);
+    EXPECT_EQ(act(u"D"_s).field(u"TOTAL"_s).toDouble(), 0.0);
+    EXPECT_EQ(act(u"A"_s).field(u"TIPO_COBRANCA"_s).toString(), u"CC"_s);
+}
+
+TEST_F(Dispatch, AKindWhoseSystemIsNotSetUpIsStoredAndMarkedWithoutAnAct) {
+    settings.pathRgi.clear();
+    list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
+    EXPECT_TRUE(run());
+    EXPECT_EQ(actCount(), 0);
+    EXPECT_TRUE(stored(u"A"_s).field(u"ID_ATO"_s).isNull());
+    EXPECT_EQ(marked.size(), 1);
+}
+
+TEST_F(Dispatch, AReimportKeepsTheStoredOrderAndItsActLink) {
+    list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
+    ASSERT_TRUE(run());
+    const auto first = stored(u"A"_s);
+
+    list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"),
+         {{QStringLiteral("DS_REQUERENTE"), QStringLiteral("Maria Nova")},
+          {QStringLiteral("DS_PD_STATUS_PEDIDO_EXT"), QStringLiteral("ATO GRATUITO")}});
+    ASSERT_TRUE(run());
+    const auto second = stored(u"A"_s);
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(actCount(), 1);
+    EXPECT_EQ(second.field(u"ID_PEDIDO"_s), first.field(u"ID_PEDIDO"_s));
+    EXPECT_EQ(second.field(u"ID_ATO"_s), first.field(u"ID_ATO"_s));
+    EXPECT_FALSE(second.field(u"ID_ATO"_s).isNull());
+    EXPECT_EQ(second.field(u"DS_REQUERENTE"_s).toString(), u"Maria Nova"_s);
+    EXPECT_EQ(second.field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(), kEmExecucao);
+}
+
+TEST_F(Dispatch, WithTheSupportMarkerTheClerkDecidesWhetherTheCentralIsTold) {
+    QFile marker(QDir(dir.path()).filePath(QString::fromLatin1(platform::kMarkerSupportLogin)));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
+    list(QStringLiteral("B"), QStringLiteral("IMÓVEIS"));
+    ui.answerQuestions({false, true});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(ui.messageTexts(), (QStringList{u"MARCAR STATUS?"_s, u"MARCAR STATUS?"_s, kDone}));
+    EXPECT_EQ(marked, QStringList{u"B "_s + kEmExecucao});
+    EXPECT_EQ(actCount(), 2);
+    EXPECT_EQ(stored(u"A"_s).field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(), kEmExecucao);
+}
+
+TEST_F(Dispatch, AFailureUndoesEveryLocalRowOfTheRunButNotTheActsWritten) {
+    struct Case {
+        const char* name;
+        QVariantMap second; // values of the second order
+        bool centralFails;
+        const char* errorHas;
+        int actsLeft;
+        int marksLeft;
+    } cases[] = {
+        // LETRA_LIVRO holds 5 characters: the registry refuses the second act.
+        {"registry refuses", {{u"NU_FOLHA"_s, u"1234567890"_s}}, false, "LETRA_LIVRO", 1, 1},
+        {"central fails", {}, true, "Serviço indisponível", 1, 0},
+        // The listing holds 20 characters of seal, PEDIDOS 10: the run stops at that order,
+        // before its act, naming it and the field.
+        {"seal too long",
+         {{u"NU_SELO_ORIGINAL"_s, u"EEXX12345678901234"_s}},
+         false,
+         "PEDIDO B: PARÂMETRO NU_SELO_ORIGINAL",
+         1,
+         1},
+    };
+    for (const auto& c : cases) {
+        systems.FDRGI.execute(u"DELETE FROM ATO"_s);
+        ui.clear();
+        marked.clear();
+        mPedidos.clear();
+        failCentral = false;
+        list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
+        list(QStringLiteral("B"), QStringLiteral("IMÓVEIS"), c.second);
+        failCentral = c.centralFails;
+        EXPECT_FALSE(run()) << c.name;
+        EXPECT_EQ(storedCount(), 0) << c.name;
+        EXPECT_EQ(actCount(), c.actsLeft) << c.name;
+        EXPECT_EQ(marked.size(), c.marksLeft) << c.name;
+        EXPECT_EQ(mPedidos.rowCount(), 2) << c.name;
+        ASSERT_EQ(ui.messageTexts().size(), 1) << c.name;
+        const QString message = ui.messageTexts().constFirst();
+        EXPECT_TRUE(message.startsWith(kFailed)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.errorHas))) << message.toStdString();
+        EXPECT_FALSE(ui.processingVisible());
+    }
+    // The run can be repeated once the cause is gone: no second act for the order already done.
+    mPedidos.clear();
+    failCentral = false;
+    list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
+    list(QStringLiteral("B"), QStringLiteral("IMÓVEIS"));
+    EXPECT_TRUE(run());
+    EXPECT_EQ(actCount(), 2);
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_FALSE(stored(u"B"_s).field(u"ID_ATO"_s).isNull());
+}
+
+TEST(ImportKinds, KindsAreRecognisedInAnyCaseButWithTheirAccents) {
+    struct Case {
+        const char* kind;
+        const char* system; // nullptr: no import
+    } cases[] = {{"IMÓVEIS", "RGI"},
+                 {"imóveis", "RGI"},
+                 {"Imóveis", "RGI"},
+                 {"IMOVEIS", nullptr},
+                 {"notas", "NOTAS"},
+                 {"Protesto", "PROTESTO"},
+                 {"titulos e documentos", "RTD"},
+                 {"TÍTULOS E DOCUMENTOS", nullptr},
+                 {"pessoa jurídica", "PJ"},
+                 {"PESSOA JURIDICA", nullptr},
+                 {"CASAMENTO", nullptr},
+                 {"", nullptr}};
+    for (const auto& c : cases) {
+        const auto* kind = registers::findImportKind(QString::fromUtf8(c.kind));
+        if (c.system == nullptr)
+            EXPECT_EQ(kind, nullptr) << c.kind;
+        else {
+            ASSERT_NE(kind, nullptr) << c.kind;
+            EXPECT_STREQ(kind->system, c.system);
+        }
+    }
+}
+
+TEST(ImportKinds, PreconditionsReadTheirOwnSetting) {
+    using registers::Precondition;
+    struct Case {
+        Precondition precondition;
+        registers::ImportSettings settings;
+        bool holds;
+    } cases[] = {
+        {Precondition::PathRgi, {u"s:/rgi"_s, {}, {}, {}}, true},
+        {Precondition::PathRgi, {{}, u"s:/notas"_s, u"s:/p"_s, u"S"_s}, false},
+        {Precondition::PathNotas, {{}, u"s:/notas"_s, {}, {}}, true},
+        {Precondition::PathNotas, {u"s:/rgi"_s, {}, {}, {}}, false},
+        {Precondition::PathProtesto, {{}, {}, u"s:/p"_s, {}}, true},
+        {Precondition::PathProtesto, {u"s:/rgi"_s, u"s:/n"_s, {}, u"S"_s}, false},
+        {Precondition::LocalRtd, {{}, {}, {}, u"S"_s}, true},
+        {Precondition::LocalRtd, {u"s:/rgi"_s, u"s:/n"_s, u"s:/p"_s, u"N"_s}, false},
+        {Precondition::LocalRtd, {{}, {}, {}, {}}, false},
+    };
+    for (const auto& c : cases) {
+        const registers::ImportKind kind{"X", "X", nullptr, c.precondition};
+        EXPECT_EQ(registers::preconditionHolds(kind, c.settings), c.holds)
+            << static_cast<int>(c.precondition);
+    }
+    // Every kind of the table names a system and an import.
+    for (const auto& kind : registers::importKinds()) {
+        EXPECT_NE(kind.import, nullptr) << kind.kind;
+        EXPECT_EQ(registers::findImportKind(QString::fromUtf8(kind.kind)), &kind) << kind.kind;
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "requests/window_fixture.h"
+
+#include "app/main_window.h"
+#include "app/pedidos_window.h"
+#include "demo/standins.h"
+#include "platform/clock.h"
+#include "platform/system_info.h"
+#include "testkit/firebird.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+namespace requests_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The road of two orders: listed from the central, imported into the real-estate registry and
+// marked there and locally as being carried out; the free one without fees.
+class ImportEndToEnd : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        platform::setClock([] { return QDateTime(QDate(2017, 5, 12), QTime(8, 0)); });
+        standins::createRgi(testkit::embeddedParams(rgiPath()), standins::RgiLayout::Newer,
+                            standins::Rows::None);
+        standins::setManagementPaths(testkit::embeddedParams(managementPath()),
+                                     {rgiPath(), {}, {}, {}, {}, {}});
+        onLocal(u"INSERT INTO TABELA_CUSTAS (ID_TABELA_CUSTAS, ID_TIPO_PEDIDO, DESCRICAO, "
+                u"EMOLUMENTOS, FETJ, FUNDPERJ, FUNPERJ, FUNARPEN, PMCMV, ISS, TOTAL) VALUES "
+                u"(1, 1, :D, 50, 10, 2.5, 2.5, 2, 1, 2.5, 70.5)"_s,
+                {{u"D"_s, u"CERTIDÃO DE ÔNUS REAIS"_s}});
+        startCentral();
+    }
+    void TearDown() override {
+        platform::setClock({});
+        WindowTest::TearDown();
+    }
+
+    QString rgiPath() const { return dir.filePath(u"RGI.FDB"_s); }
+
+    // The RGI act of the order: TIPO_COBRANCA, EMOLUMENTOS, TOTAL and ID_ATO.
+    QVariantList act(const QString& cerp) {
+        db::Connection rgi(testkit::embeddedParams(rgiPath()));
+        rgi.connect();
+        db::Transaction read(rgi);
+        db::Statement select(read, u"SELECT TIPO_COBRANCA, EMOLUMENTOS, TOTAL, ID_ATO FROM ATO "
+                                   u"WHERE ID_CERP = :C"_s);
+        select.bind(u"C"_s, cerp).execute();
+        QVariantList found;
+        while (select.next())
+            found << select.value(0) << select.value(1) << select.value(2) << select.value(3);
+        return found;
+    }
+    QVariant stored(const QString& cerp, const char* column) {
+        return localValue(
+            u"SELECT %1 FROM PEDIDOS WHERE ID_CERP = :C"_s.arg(QString::fromLatin1(column)),
+            {{u"C"_s, cerp}});
+    }
+};
+
+TEST_F(ImportEndToEnd, ListedOrdersBecomeActsAndAreMarkedAtTheCentralAndLocally) {
+    withDataModule([this](Tdm& dm) {
+        TFPrincipal main(dm); // connects the register systems
+        TFPedidos window(dm);
+        window.show();
+        window.pkData1->setDate(QDate(2017, 5, 10));
+        window.pkData2->setDate(QDate(2017, 5, 11));
+        window.SbConsultar->click();
+        ASSERT_EQ(window.pnQuantidade->text(), u"2"_s)
+            << ui.messageTexts().join(u'|').toStdString();
+
+        window.SbImportar->click();
+        EXPECT_EQ(ui.messageTexts(), QStringList{u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s});
+        EXPECT_EQ(window.Grid->model()->rowCount(), 0);
+        EXPECT_EQ(window.focusWidget(), window.pkData1);
+
+        // The status calls went through the listing window's own component.
+        QFile sent(QDir(TGeral::DiretorioExe()).filePath(u"EnviarRequest.txt"_s));
+        ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+        const QByteArray last = sent.readAll();
+        EXPECT_TRUE(last.contains("marcarStatus")) << last.constData();
+        EXPECT_TRUE(last.contains("xmlns:tem="));
+    });
+
+    const QVariantList paid = act(kPaid);
+    ASSERT_EQ(paid.size(), 4);
+    EXPECT_EQ(paid[0].toString(), u"CC"_s);
+    EXPECT_EQ(paid[1].toDouble(), 50.0);
+    EXPECT_EQ(paid[2].toDouble(), 70.5);
+    const QVariantList free = act(kFree);
+    ASSERT_EQ(free.size(), 4);
+    EXPECT_EQ(free[0].toString(), u"JG"_s);
+    EXPECT_EQ(free[1].toDouble(), 0.0);
+    EXPECT_EQ(free[2].toDouble(), 0.0);
+    EXPECT_TRUE(act(kRunning).isEmpty());
+
+    for (const QString& cerp : {kPaid, kFree}) {
+        EXPECT_EQ(centralStatus(cerp), u"EM EXECUÇÃO CARTÓRIO"_s);
+        EXPECT_EQ(stored(cerp, "DS_PD_STATUS_PEDIDO_EXT").toString(), u"EM EXECUÇÃO CARTÓRIO"_s);
+    }
+    EXPECT_EQ(stored(kPaid, "ID_ATO"), paid[3]);
+    EXPECT_EQ(stored(kFree, "ID_ATO"), free[3]);
+    EXPECT_EQ(stored(kPaid, "ATO_GRATUITO").toString(), u"N"_s);
+    EXPECT_EQ(stored(kFree, "ATO_GRATUITO").toString(), u"S"_s);
+    EXPECT_EQ(centralStatus(kRunning), u"EM EXECUÇÃO CARTÓRIO"_s);
+    EXPECT_FALSE(stored(kRunning, "ID_PEDIDO").isValid());
+}
+
+} // namespace
+} // namespace requests_test
