@@ -194,16 +194,7 @@ QWidget* TFConsulta::buildTopBar() {
 }
 
 void TFConsulta::buildStatusBar() {
-    Barra = new QStatusBar(this);
-    Barra->setObjectName(u"Barra"_s);
-    Barra->setSizeGripEnabled(false);
-    auto* caption = new QLabel(u"Quantidade"_s, Barra);
-    caption->setFixedWidth(70);
-    Barra->addWidget(caption);
-    pnQuantidade = new QLabel(u"0"_s, Barra);
-    pnQuantidade->setObjectName(u"pnQuantidade"_s);
-    pnQuantidade->setFixedWidth(50);
-    Barra->addWidget(pnQuantidade);
+    Barra = countStatusBar(this, pnQuantidade);
     shGratuito = new QLabel(Barra);
     shGratuito->setObjectName(u"shGratuito"_s);
     shGratuito->setFixedSize(16, 16);
@@ -343,23 +334,11 @@ bool TFConsulta::eventFilter(QObject* watched, QEvent* event) {
         ponteiro(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         inverterMarca();
         break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape) {
-            close();
+    case QEvent::KeyPress:
+        if (dateRangeKey(this, watched, *static_cast<QKeyEvent*>(event), pkData1, pkData2,
+                         SbConsultar))
             return true;
-        }
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && watched == pkData1) {
-            pkData2->setFocus();
-            return true;
-        }
-        if (enter && watched == pkData2) {
-            SbConsultar->click();
-            return true;
-        }
         break;
-    }
     default:
         break;
     }

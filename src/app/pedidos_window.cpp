@@ -101,16 +101,7 @@ QWidget* TFPedidos::buildTopBar() {
 }
 
 void TFPedidos::buildStatusBar() {
-    Barra = new QStatusBar(this);
-    Barra->setObjectName(u"Barra"_s);
-    Barra->setSizeGripEnabled(false);
-    auto* caption = new QLabel(u"Quantidade"_s, Barra);
-    caption->setFixedWidth(70);
-    Barra->addWidget(caption);
-    pnQuantidade = new QLabel(u"0"_s, Barra);
-    pnQuantidade->setObjectName(u"pnQuantidade"_s);
-    pnQuantidade->setFixedWidth(50);
-    Barra->addWidget(pnQuantidade);
+    Barra = countStatusBar(this, pnQuantidade);
 }
 
 void TFPedidos::consultar() {
@@ -168,21 +159,8 @@ void TFPedidos::done(int result) {
 }
 
 bool TFPedidos::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && watched == pkData1) {
-            pkData2->setFocus();
-            return true;
-        }
-        if (enter && watched == pkData2) {
-            SbConsultar->click();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress &&
+        dateRangeKey(this, watched, *static_cast<QKeyEvent*>(event), pkData1, pkData2, SbConsultar))
+        return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -2,8 +2,11 @@
 
 #include "platform/clock.h"
 
+#include <QAbstractButton>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,4 +42,37 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
     button->setAutoRaise(true);
     button->setMinimumWidth(80);
     return button;
+}
+
+QStatusBar* countStatusBar(QWidget* parent, QLabel*& count) {
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName(QStringLiteral("Barra"));
+    bar->setSizeGripEnabled(false);
+    auto* caption = new QLabel(QStringLiteral("Quantidade"), bar);
+    caption->setFixedWidth(70);
+    bar->addWidget(caption);
+    count = new QLabel(QStringLiteral("0"), bar);
+    count->setObjectName(QStringLiteral("pnQuantidade"));
+    count->setFixedWidth(50);
+    bar->addWidget(count);
+    return bar;
+}
+
+bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWidget* firstDate,
+                  QWidget* secondDate, QAbstractButton* search) {
+    const int key = event.key();
+    if (key == Qt::Key_Escape) {
+        window->close();
+        return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && watched == firstDate) {
+        secondDate->setFocus();
+        return true;
+    }
+    if (enter && watched == secondDate) {
+        search->click();
+        return true;
+    }
+    return false;
 }

@@ -5,7 +5,12 @@
 #include <QIcon>
 #include <QString>
 
+class QAbstractButton;
 class QDateEdit;
+class QKeyEvent;
+class QObject;
+class QLabel;
+class QStatusBar;
 class QToolButton;
 class QWidget;
 
@@ -14,3 +19,9 @@ QDateEdit* datePicker(QWidget* parent, const QString& name);
 QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control);
 QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption,
                          const QString& hint, const QIcon& icon);
+// The status bar of the order windows: "Quantidade" and its count panel, given back in count.
+QStatusBar* countStatusBar(QWidget* parent, QLabel*& count);
+// Keys of the order windows' date range: Esc closes the window, Enter in the first date moves to
+// the second, Enter in the second searches. True when the key was taken.
+bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWidget* firstDate,
+                  QWidget* secondDate, QAbstractButton* search);
