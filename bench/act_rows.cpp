@@ -11,15 +11,15 @@ namespace {
 
 enum class Kind { Id, Integer, Text, Date, Time, Money, Flag };
 
-struct ColumnSpec {
+struct ActColumn {
     const char* name;
     const char* type;
     Kind kind;
     int length = 0;
 };
 
-const std::vector<ColumnSpec>& columns() {
-    static const std::vector<ColumnSpec> specs = {
+const std::vector<ActColumn>& columns() {
+    static const std::vector<ActColumn> specs = {
         {"ID_ATO", "INTEGER NOT NULL PRIMARY KEY", Kind::Id},
         {"ID_PEDIDO", "INTEGER", Kind::Integer},
         {"ID_NATUREZA", "INTEGER", Kind::Integer},
@@ -72,9 +72,9 @@ const QStringList kWords = {
     QStringLiteral("Rua São Clemente"),  QStringLiteral("Botafogo"),
 };
 
-QVariant valueOf(const ColumnSpec& spec, int row, int column) {
+QVariant valueOf(const ActColumn& actColumn, int row, int column) {
     const int seed = row * 31 + column * 7;
-    switch (spec.kind) {
+    switch (actColumn.kind) {
     case Kind::Id:
         return row;
     case Kind::Integer:
@@ -86,7 +86,7 @@ QVariant valueOf(const ColumnSpec& spec, int row, int column) {
         return QStringLiteral("%1 %2")
             .arg(kWords[seed % kWords.size()])
             .arg(seed)
-            .left(spec.length);
+            .left(actColumn.length);
     case Kind::Date:
         return QDate(2020, 1, 1).addDays(seed % 1500);
     case Kind::Time:
@@ -123,17 +123,17 @@ QString literal(const QVariant& value) {
 
 QString createActTable() {
     QStringList definitions;
-    for (const ColumnSpec& spec : columns()) {
-        definitions.append(QStringLiteral("%1 %2").arg(QLatin1StringView(spec.name),
-                                                       QLatin1StringView(spec.type)));
+    for (const ActColumn& actColumn : columns()) {
+        definitions.append(QStringLiteral("%1 %2").arg(QLatin1StringView(actColumn.name),
+                                                       QLatin1StringView(actColumn.type)));
     }
     return QStringLiteral("CREATE TABLE ATO (%1)").arg(definitions.join(QStringLiteral(", ")));
 }
 
 QStringList actColumns() {
     QStringList names;
-    for (const ColumnSpec& spec : columns()) {
-        names.append(QLatin1StringView(spec.name));
+    for (const ActColumn& actColumn : columns()) {
+        names.append(QLatin1StringView(actColumn.name));
     }
     return names;
 }
@@ -150,8 +150,8 @@ std::vector<Row> actRows(int count) {
     for (int id = 1; id <= count; ++id) {
         Row row;
         int column = 0;
-        for (const ColumnSpec& spec : columns()) {
-            row.push_back(valueOf(spec, id, column++));
+        for (const ActColumn& actColumn : columns()) {
+            row.push_back(valueOf(actColumn, id, column++));
         }
         rows.push_back(std::move(row));
     }
