@@ -78,6 +78,17 @@ TEST_F(DemoEnvironmentTest, TheSettingsPointAtTheSimulatedCentralAndTrustItsAuth
                                                       s.centralHomologationHost)}));
 }
 
+TEST_F(DemoEnvironmentTest, TheDemoOrdersRequestTypeHasACalculatedFeeRow) {
+    db::Connection connection(testkit::embeddedParams(env_.folder + u"/SONDRELIA.FDB"_s));
+    connection.connect();
+    db::Transaction transaction(connection);
+    const auto total = db::scalar(transaction, u"SELECT TOTAL FROM TABELA_CUSTAS WHERE "
+                                               u"DESCRICAO = 'CERTIDÃO' AND EMOLUMENTOS = 50"_s);
+    ASSERT_TRUE(total.has_value());
+    // 50.00 of emoluments plus FETJ 10.00, PMCMV 1.00, ISS 2.50 and the dated funds.
+    EXPECT_GT(total->toDouble(), 63.5);
+}
+
 TEST_F(DemoEnvironmentTest, ASecondBuildKeepsTheCentralItsAccountAndTheDatabases) {
     const auto before = settings();
     const QVariantList parametersBefore = parameters();

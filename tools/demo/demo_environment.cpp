@@ -4,7 +4,9 @@
 #include "db/local_schema.h"
 #include "demo/demo_central.h"
 #include "demo/standins.h"
+#include "platform/clock.h"
 #include "platform/installation_settings.h"
+#include "registers/fee_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,17 @@ db::ConnectionParams embedded(const QString& path) {
     params.database = path;
     params.user = QStringLiteral("SYSDBA");
     return params;
+}
+
+// The fee row of the request type the demo orders carry, calculated as the parameters window
+// would, so imported demo acts show real fees.
+void seedFeeTable(const db::ConnectionParams& params) {
+    db::Connection local(params);
+    local.connect();
+    auto row = registers::CriarTabelaCustas(local, 1, QStringLiteral("CERTIDÃO"));
+    row.setField(QStringLiteral("EMOLUMENTOS"), 50.0);
+    registers::CalcularCustas(row, platform::now().date(), 5);
+    registers::GravarTabelaCustas(local, row);
 }
 
 // Creates the database unless its file is already there.
@@ -119,6 +132,7 @@ DemoEnvironment buildDemoEnvironment(const QString& folder) {
         }
     } else {
         db::createLocalDatabase(embedded(local), wsdl);
+        seedFeeTable(embedded(local));
     }
     ensure(rgi, [](const auto& p) {
         standins::createRgi(p, standins::RgiLayout::Newer, standins::Rows::Demo);
