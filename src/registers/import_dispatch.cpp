@@ -1,5 +1,6 @@
 #include "registers/import_dispatch.h"
 
+#include "central/order_status.h"
 #include "db/error.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
@@ -90,7 +91,7 @@ void storeOutcome(db::Transaction& transaction, const db::Dataset& stored) {
                                                      "DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE "
                                                      "ID_PEDIDO=:ID_PEDIDO"));
     update.bind(kIdAto, stored.field(kIdAto));
-    update.bind(QStringLiteral("STATUS"), QString::fromUtf8(kStatusEmExecucao));
+    update.bind(QStringLiteral("STATUS"), central::kStatusEmExecucaoCartorio.toString());
     update.bind(kIdPedido, stored.field(kIdPedido));
     update.execute();
 }
@@ -116,7 +117,8 @@ void importOrder(const db::Dataset& mPedidos, int listed, db::Transaction& trans
     if (kind != nullptr && preconditionHolds(*kind, input.settings))
         kind->import(input.context, stored, false);
     if (shouldMarkStatus())
-        input.marcarStatus(stored.field(kIdCerp).toString(), QString::fromUtf8(kStatusEmExecucao));
+        input.marcarStatus(stored.field(kIdCerp).toString(),
+                           central::kStatusEmExecucaoCartorio.toString());
     storeOutcome(transaction, stored);
 }
 

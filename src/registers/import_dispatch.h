@@ -15,9 +15,6 @@
 
 namespace registers {
 
-// The status an imported order gets, at the central and locally.
-inline constexpr auto kStatusEmExecucao = "EM EXECUÇÃO CARTÓRIO";
-
 struct DispatchInput {
     db::Connection& local; // FDCertidao
     ImportContext& context;

@@ -1,8 +1,8 @@
 #include "requests/consultation.h"
 
+#include "central/order_status.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "requests/order_status.h"
 #include "requests/status_reporting.h"
 #include "requirements/synchronisation.h"
 
@@ -13,10 +13,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr EntradaStatus kEntradas[] = {
-    {u"PAGAMENTO REALIZADO", kStatusPagamentoRealizado, true},
-    {u"EM EXECUÇÃO NO CARTÓRIO", kStatusEmExecucaoCartorio, true},
-    {u"EM EXIGÊNCIA", kStatusEmExigencia, false},
-    {u"EXIGÊNCIA CUMPRIDA", kStatusExigenciaCumprida, false},
+    {u"PAGAMENTO REALIZADO", central::kStatusPagamentoRealizado, true},
+    {u"EM EXECUÇÃO NO CARTÓRIO", central::kStatusEmExecucaoCartorio, true},
+    {u"EM EXIGÊNCIA", central::kStatusEmExigencia, false},
+    {u"EXIGÊNCIA CUMPRIDA", central::kStatusExigenciaCumprida, false},
 };
 
 const QString kCheck = u"Check"_s;

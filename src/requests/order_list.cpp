@@ -1,7 +1,7 @@
 #include "requests/order_list.h"
 
+#include "central/order_status.h"
 #include "db/error.h"
-#include "requests/order_status.h"
 
 #include <QHash>
 
@@ -193,7 +193,8 @@ db::Dataset::Row orderRow(const central::Pedido& p, int position, const QDateTim
     r.moment("DT_PAGAMENTO"_L1, "HR_PAGAMENTO"_L1, p.dt_pagamento());
     r.moment("DT_REPASSE"_L1, "HR_REPASSE"_L1, p.dt_repasse());
     // PEDIDOS marks a free act with "S"; the imports charge nothing for it.
-    r.text("ATO_GRATUITO"_L1, p.ds_pd_status_pedido_ext() == kStatusAtoGratuito ? u"S"_s : u"N"_s);
+    r.text("ATO_GRATUITO"_L1,
+           p.ds_pd_status_pedido_ext() == central::kStatusAtoGratuito ? u"S"_s : u"N"_s);
     auto row = r.take();
     mPedidosBeforePost(row);
     return row;
@@ -217,7 +218,7 @@ void filterPaidOrFree(db::Dataset& mPedidos) {
     const int status = mPedidos.columnIndex(u"DS_PD_STATUS_PEDIDO_EXT"_s);
     mPedidos.setFilter([status](const db::Dataset& list, int row) {
         const QString value = list.value(row, status).toString();
-        return value == kStatusPagamentoRealizado || value == kStatusAtoGratuito;
+        return value == central::kStatusPagamentoRealizado || value == central::kStatusAtoGratuito;
     });
 }
 

@@ -1,8 +1,8 @@
 #include "requests/status_reporting.h"
 
+#include "central/order_status.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
-#include "requests/order_status.h"
 
 namespace requests {
 
@@ -28,7 +28,7 @@ db::Dataset paidOrders(db::Connection& local) {
     db::Transaction read(local);
     db::Statement query(read, u"SELECT ID_PEDIDO,DS_PD_STATUS_PEDIDO_EXT,ID_CERP FROM PEDIDOS "
                               u"WHERE DS_PD_STATUS_PEDIDO_EXT=:STATUS"_s);
-    query.bind(u"STATUS"_s, kStatusPagamentoRealizado.toString()).execute();
+    query.bind(u"STATUS"_s, central::kStatusPagamentoRealizado.toString()).execute();
     auto rows = db::Dataset::fromStatement(query);
     read.commit();
     return rows;
@@ -37,7 +37,7 @@ db::Dataset paidOrders(db::Connection& local) {
 void adjust(const CentralAccess& access) {
     const auto client = access.client();
     const db::Dataset rows = paidOrders(access.local);
-    const QString marked = kStatusEmExecucaoCartorio.toString();
+    const QString marked = central::kStatusEmExecucaoCartorio.toString();
     for (int row = 0; row < rows.rowCount(); ++row) {
         TGeral::Processando(true, u"AGUARDE: %1/%2"_s.arg(row + 1).arg(rows.rowCount()));
         TGeral::ProcessarMensagens();

@@ -1,6 +1,6 @@
 #include "requests/requests_fixture.h"
 
-#include "requests/order_status.h"
+#include "central/order_status.h"
 #include "requests/status_reporting.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(StatusReporting, MarcarStatusTellsTheCentralAndTheClerk) {
     start();
-    requests::MarcarStatus(access(), kPaid, requests::kStatusEmExigencia.toString());
+    requests::MarcarStatus(access(), kPaid, central::kStatusEmExigencia.toString());
     EXPECT_EQ(centralStatus(kPaid), u"EM EXIGÊNCIA"_s);
     EXPECT_EQ(ui.messageTexts(), QStringList{u"PROCEDIMENTO REALIZADO COM SUCESSO."_s});
     EXPECT_EQ(ui.processingTexts(), QStringList{u"Aguarde..."_s});
@@ -41,7 +41,7 @@ TEST_F(StatusReporting, MarcarStatusTellsTheCentralAndTheClerk) {
 TEST_F(StatusReporting, MarcarStatusShowsTheCentralsRefusalAndGoesOn) {
     start();
     const QString unknown = u"cccccccc-0000-4000-8000-000000000000"_s;
-    requests::MarcarStatus(access(), unknown, requests::kStatusEmExecucaoCartorio.toString());
+    requests::MarcarStatus(access(), unknown, central::kStatusEmExecucaoCartorio.toString());
     EXPECT_EQ(ui.messageTexts(), QStringList{u"ERRO: Pedido não encontrado: "_s + unknown});
     EXPECT_FALSE(ui.processingVisible());
 
@@ -49,7 +49,7 @@ TEST_F(StatusReporting, MarcarStatusShowsTheCentralsRefusalAndGoesOn) {
     central_sim::Misbehaviour down;
     down.httpStatus = 503;
     central_->misbehave(down);
-    requests::MarcarStatus(access(), kPaid, requests::kStatusEmExecucaoCartorio.toString());
+    requests::MarcarStatus(access(), kPaid, central::kStatusEmExecucaoCartorio.toString());
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts().constFirst().startsWith(u"ERRO: "_s));
     EXPECT_TRUE(ui.messageTexts().constFirst().contains(u"(503)"_s));

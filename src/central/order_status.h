@@ -1,11 +1,11 @@
 #pragma once
-// The order statuses the system itself sends, compares or writes. They are compared exactly:
-// the same letters, accents and spaces. The central may return any other text, which is stored
-// as it arrives.
+// The order statuses (the central's vocabulary) the system itself sends, compares or writes. They
+// are compared exactly: the same letters, accents and spaces. The central may return any other
+// text, which is stored as it arrives.
 
 #include <QStringView>
 
-namespace requests {
+namespace central {
 
 inline constexpr QStringView kStatusPagamentoRealizado = u"PAGAMENTO REALIZADO";
 inline constexpr QStringView kStatusAtoGratuito = u"ATO GRATUITO";
@@ -13,4 +13,4 @@ inline constexpr QStringView kStatusEmExecucaoCartorio = u"EM EXECUÇÃO CARTÓR
 inline constexpr QStringView kStatusEmExigencia = u"EM EXIGÊNCIA";
 inline constexpr QStringView kStatusExigenciaCumprida = u"EXIGÊNCIA CUMPRIDA";
 
-} // namespace requests
+} // namespace central
