@@ -9,6 +9,7 @@
 #include "requirements/windows/exigencias_window.h"
 #include "ui/abrir_form.h"
 #include "ui/dataset_model.h"
+#include "ui/error_report.h"
 #include "ui/icon.h"
 
 #include <QDateEdit>
@@ -278,7 +279,10 @@ void TFConsulta::exigencias() {
     const requirements::ContextoExigencias contexto{dm_.FDCertidao,        dm_.soapComponent,
                                                     dm_.centralAccount,    dm_.centralSettings(),
                                                     dm_.codigoServentia(), dm_.vUsuario};
-    TGeral::AbrirForm<TFExigencias>(contexto, dm_.eConsulta.field(u"ID_CERP"_s).toString());
+    // The window does not open when the order's requirements cannot be read.
+    ui::guarded(kLeituraExigencias, [&] {
+        TGeral::AbrirForm<TFExigencias>(contexto, dm_.eConsulta.field(u"ID_CERP"_s).toString());
+    });
 }
 
 void TFConsulta::reenviar() {

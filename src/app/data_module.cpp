@@ -6,10 +6,11 @@ Tdm::Tdm(platform::InstallationSettings installation)
 
 namespace {
 
-db::Dataset readAll(db::Connection& connection, const QString& sql) {
+db::Dataset readAll(db::Connection& connection, const QString& sql,
+                    const QVariantMap& params = {}) {
     db::Transaction read(connection);
     db::Statement statement(read, sql);
-    statement.execute();
+    statement.bindAll(params).execute();
     auto rows = db::Dataset::fromStatement(statement);
     read.commit();
     rows.first();
@@ -27,6 +28,12 @@ QString textOf(const db::Dataset& rows, const QString& column) {
 void Tdm::reloadManagementRecords() {
     gParametros = readAll(FDGerencial, QStringLiteral("SELECT * FROM PARAMETROS"));
     gServentia = readAll(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA ORDER BY CODIGO"));
+}
+
+void Tdm::reloadOffice(const QVariant& codigo) {
+    gServentia =
+        readAll(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA WHERE CODIGO = :CODIGO"),
+                {{QStringLiteral("CODIGO"), codigo}});
 }
 
 void Tdm::reloadLocalParameters() {

@@ -8,6 +8,7 @@
 #include "db/dataset.h"
 #include "db/firebird.h"
 #include "platform/installation_settings.h"
+#include "platform/support_code.h"
 #include "registers/import_context.h"
 #include "registers/register_systems.h"
 
@@ -25,6 +26,8 @@ public:
 
     // Re-reads the management PARAMETROS and SERVENTIA rows.
     void reloadManagementRecords();
+    // Re-reads the office's SERVENTIA row, found by its code.
+    void reloadOffice(const QVariant& codigo);
     // Re-reads the local PARAMETROS row.
     void reloadLocalParameters();
     // A column of the management PARAMETROS row as text (empty when null or absent).
@@ -75,6 +78,9 @@ public:
     bool vNewRgi = false;
     // The order row the detail view shows: a dataset positioned on it.
     const db::Dataset* vDataSet = nullptr;
+
+    // Wrong support codes in a row slow every support prompt of the run down.
+    platform::SupportCodeGuard supportGuard;
 
     // Set when a step asks the application to end; no further window is shown after it.
     bool terminated = false;

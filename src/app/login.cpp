@@ -1,7 +1,6 @@
 #include "app/login.h"
 
 #include "app/data_module.h"
-#include "platform/clock.h"
 #include "platform/stored_password.h"
 #include "platform/support_code.h"
 
@@ -23,8 +22,8 @@ QStringList loginNames(Tdm& dm) {
     return names;
 }
 
-bool supportPasswordAccepted(const Tdm& dm, const QString& typed) {
-    return platform::supportCodeAccepted(dm.settings.supportSecret, typed, platform::now());
+bool supportPasswordAccepted(Tdm& dm, const QString& typed) {
+    return dm.supportGuard.accepted(dm.settings.supportSecret, typed);
 }
 
 bool loginAccepted(Tdm& dm, const QString& login, const QString& password) {
@@ -47,9 +46,12 @@ bool loginAccepted(Tdm& dm, const QString& login, const QString& password) {
     return accepted;
 }
 
-void acceptLogin(Tdm& dm, const QString& login, bool remember) {
+void acceptLogin(Tdm& dm, const QString& login) {
     dm.vLogin = true;
     dm.vUsuario = login;
+}
+
+void rememberLogin(Tdm& dm, const QString& login, bool remember) {
     const QString salvar = remember ? QStringLiteral("S") : QStringLiteral("N");
     const QVariant remembered = remember ? QVariant(login) : QVariant();
     db::Transaction write(dm.FDCertidao);

@@ -13,7 +13,10 @@ inline constexpr auto kSupportLogin = "KELVO";
 QStringList loginNames(Tdm& dm);
 // True when the password is right for the login at this moment.
 bool loginAccepted(Tdm& dm, const QString& login, const QString& password);
-// Records a successful login and the workstation's memory of it.
-void acceptLogin(Tdm& dm, const QString& login, bool remember);
-// The support code check shared by every support function.
-bool supportPasswordAccepted(const Tdm& dm, const QString& typed);
+// Records a successful login.
+void acceptLogin(Tdm& dm, const QString& login);
+// Stores the workstation's memory of the login (SALVAR, LOGIN); the row is left as it was when
+// that fails.
+void rememberLogin(Tdm& dm, const QString& login, bool remember);
+// The support code check shared by every support function; wrong codes in a row slow it down.
+bool supportPasswordAccepted(Tdm& dm, const QString& typed);

@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "app/login.h"
 #include "platform/dialogs.h"
+#include "ui/error_report.h"
 #include "ui/icon.h"
 
 #include <QCheckBox>
@@ -39,7 +40,11 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
         new QLabel(QStringLiteral("Utilize seu cadastro existente no Kelvo Gerencial"), this);
     cbLogin = new QComboBox(this);
     cbLogin->setEditable(false);
-    cbLogin->addItems(loginNames(dm));
+    // An older management database may lack what the user list needs: the support login then
+    // remains.
+    if (!ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL LER OS USUÁRIOS DO KELVO GERENCIAL!"),
+                     [&] { cbLogin->addItems(loginNames(dm)); }))
+        cbLogin->addItem(QString::fromLatin1(kSupportLogin));
     cbLogin->setCurrentIndex(-1);
     edSenha = new QLineEdit(this);
     edSenha->setEchoMode(QLineEdit::Password);
@@ -47,7 +52,7 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     btLogin = new QPushButton(QStringLiteral("Ok"), this);
     btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     for (auto* button : {btLogin, btCancelar}) {
-        // Enter moves between fields instead of pressing a button.
+        // Enter moves between fields instead of pressing a button; on "Ok" it presses it.
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
     }
@@ -66,8 +71,9 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     layout->addWidget(btCancelar, 6, 2);
     layout->setContentsMargins(16, 16, 16, 16);
 
-    cbLogin->installEventFilter(this);
-    edSenha->installEventFilter(this);
+    for (QWidget* watched : {static_cast<QWidget*>(cbLogin), static_cast<QWidget*>(edSenha),
+                             static_cast<QWidget*>(btLogin)})
+        watched->installEventFilter(this);
     connect(btLogin, &QPushButton::clicked, this, &TFLogin::entrar);
     connect(btCancelar, &QPushButton::clicked, this, &TFLogin::reject);
 }
@@ -96,6 +102,8 @@ bool TFLogin::eventFilter(QObject* watched, QEvent* event) {
                 edSenha->setFocus();
             else if (watched == edSenha)
                 btLogin->setFocus();
+            else if (watched == btLogin)
+                btLogin->click();
             return true;
         }
     }
@@ -104,13 +112,22 @@ bool TFLogin::eventFilter(QObject* watched, QEvent* event) {
 
 void TFLogin::entrar() {
     const QString login = cbLogin->currentIndex() < 0 ? QString() : cbLogin->currentText();
-    if (!loginAccepted(dm_, login, edSenha->text())) {
+    bool accepted = false;
+    if (!ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR A SENHA!"),
+                     [&] { accepted = loginAccepted(dm_, login, edSenha->text()); }))
+        return;
+    if (!accepted) {
         TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
         edSenha->clear();
         edSenha->setFocus();
         return;
     }
-    acceptLogin(dm_, login, ckSalvar->isChecked());
+    // The clerk is who they said; only the workstation's memory of the login may fail to be
+    // stored, and that is told without keeping them out.
+    ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL SALVAR AS INFORMAÇÕES DESTA ESTAÇÃO DE "
+                               "TRABALHO!"),
+                [&] { rememberLogin(dm_, login, ckSalvar->isChecked()); });
+    acceptLogin(dm_, login);
     accept();
 }
 

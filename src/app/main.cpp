@@ -5,30 +5,32 @@
 #include "platform/dialogs.h"
 #include "platform/installation_settings.h"
 #include "ui/app_title.h"
+#include "ui/application.h"
 #include "ui/qt_interaction.h"
 #include "ui/style.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    ui::Application application(argc, argv);
     ui::applyStyle(application);
     QApplication::setApplicationName(QStringLiteral("Sondrelia"));
     QApplication::setApplicationDisplayName(ui::applicationTitle());
     ui::QtInteraction interaction;
     platform::ScopedInteraction seam(interaction);
 
-    platform::InstallationSettings settings;
-    try {
-        settings =
-            platform::InstallationSettings::load(platform::InstallationSettings::defaultPath());
-    } catch (const platform::SettingsError& e) {
-        TGeral::Aviso(e.text());
-        return 1;
-    }
-    Tdm dm(std::move(settings));
-    QtStartupWindows windows;
-    // The whole run happens inside the data module's creation; when it returns, the program ends.
-    dm.DataModuleCreate(windows);
-    return 0;
+    return ui::runGuarded([] {
+        platform::InstallationSettings settings;
+        try {
+            settings =
+                platform::InstallationSettings::load(platform::InstallationSettings::defaultPath());
+        } catch (const platform::SettingsError& e) {
+            TGeral::Aviso(e.text());
+            return 1;
+        }
+        Tdm dm(std::move(settings));
+        QtStartupWindows windows;
+        // The whole run happens inside the data module's creation; when it returns, the program
+        // ends.
+        dm.DataModuleCreate(windows);
+        return 0;
+    });
 }

@@ -69,7 +69,8 @@ TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
     // 1 to 3: labels, the register systems, the real-estate registry's layout.
     VerificarConexoes();
-    if (!dm.managementParameter(QStringLiteral("PATH_RGI")).isEmpty() && dm.FDRGI.connected())
+    // Also when the connection failed: the check then tells why the layout is unknown.
+    if (!dm.managementParameter(QStringLiteral("PATH_RGI")).isEmpty())
         dm.vNewRgi = TGeral::GeneratorExiste(QStringLiteral("VERSAO"), dm.FDRGI);
     // 4: online or offline, tested once.
     const bool online = TGeral::InternetDisponivel(dm.settings.internetCheckUrl);

@@ -4,12 +4,17 @@
 #include "app/login.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "ui/error_report.h"
 
 bool MudarCodigoServentia(Tdm& dm) {
     const QString senha =
         TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
     if (!supportPasswordAccepted(dm, senha)) {
         TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
+        return false;
+    }
+    if (dm.gServentia.eof()) {
+        TGeral::Aviso(QStringLiteral("NENHUMA SERVENTIA ESTÁ CADASTRADA NO KELVO GERENCIAL!"));
         return false;
     }
     const QVariant atual = dm.gServentia.field(QStringLiteral("CODIGO"));
@@ -27,11 +32,17 @@ bool MudarCodigoServentia(Tdm& dm) {
         TGeral::Aviso(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo));
         return false;
     }
-    db::Transaction write(dm.FDGerencial);
-    db::Statement update(
-        write, QStringLiteral("UPDATE SERVENTIA SET CODIGO = :NOVO WHERE CODIGO = :ATUAL"));
-    update.bind(QStringLiteral("NOVO"), novo).bind(QStringLiteral("ATUAL"), atual).execute();
-    write.commit();
-    dm.reloadManagementRecords();
-    return true;
+    // The office's own row, by its key; other offices' rows stay as they are.
+    return ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL ALTERAR O CÓDIGO DA SERVENTIA!"), [&] {
+        db::Transaction write(dm.FDGerencial);
+        db::Statement update(
+            write, QStringLiteral("UPDATE SERVENTIA SET CODIGO = :NOVO WHERE CODIGO = :ATUAL"));
+        update.bind(QStringLiteral("NOVO"), novo).bind(QStringLiteral("ATUAL"), atual).execute();
+        if (update.affectedRows() == 0)
+            throw db::Error(QStringLiteral("A SERVENTIA DE CÓDIGO %1 NÃO ESTÁ MAIS NO KELVO "
+                                           "GERENCIAL; NADA FOI ALTERADO.")
+                                .arg(atual.toString()));
+        write.commit();
+        dm.reloadOffice(novo);
+    });
 }

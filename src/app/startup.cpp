@@ -7,18 +7,13 @@
 #include "platform/library_files.h"
 #include "platform/marker_files.h"
 #include "platform/system_info.h"
+#include "ui/error_report.h"
 
 #include <QFileInfo>
 
 namespace {
 
 const QString kIso = QString::fromLatin1(db::kCharsetIso8859_1);
-
-QString errorText(const std::exception& e) {
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
-        return dbError->text();
-    return QString::fromUtf8(e.what());
-}
 
 // Step 11: this workstation's MAQUINAS row, added on its first start.
 void registerWorkstation(Tdm& dm) {
@@ -45,7 +40,8 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
     try {
         vMaquina = TGeral::NomeComputador();
     } catch (const std::exception& e) {
-        TGeral::Aviso(QStringLiteral("ERRO: ") + errorText(e) + QStringLiteral("\r\rCÓDIGO: 001"));
+        TGeral::Aviso(QStringLiteral("ERRO: ") + ui::errorText(e) +
+                      QStringLiteral("\r\rCÓDIGO: 001"));
         vMaquina.clear();
     }
 
@@ -90,11 +86,21 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         return;
     }
 
+    // 9. The schema version, from the local parameters.
     try {
-        // 9, 10. The schema version; older databases are not touched by this version.
         reloadLocalParameters();
         vVersaoAtual =
             eParametros.isEmpty() ? 0 : eParametros.field(QStringLiteral("VERSAO")).toInt();
+    } catch (const db::Error& e) {
+        ui::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
+                                      "SONDRELIA!"),
+                       e);
+        terminated = true;
+        return;
+    }
+
+    try {
+        // 10. Older databases are not touched by this version.
         if (vVersaoAtual < kSchemaVersion) {
             TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA ESTÁ NA VERSÃO %1 E PRECISA "
                                          "SER ATUALIZADO PARA A VERSÃO %2.\r\rESTA VERSÃO DO "

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <thread>
+
 namespace platform {
 
 namespace {
@@ -7,6 +9,11 @@ namespace {
 std::function<QDateTime()>& clockOverride() {
     static std::function<QDateTime()> clock;
     return clock;
+}
+
+std::function<void(std::chrono::milliseconds)>& pauseOverride() {
+    static std::function<void(std::chrono::milliseconds)> wait;
+    return wait;
 }
 
 QTimeZone& zoneOverride() {
@@ -26,12 +33,23 @@ QTimeZone localZone() {
     return zone.isValid() ? zone : QTimeZone::systemTimeZone();
 }
 
+void pause(std::chrono::milliseconds duration) {
+    if (const auto& wait = pauseOverride())
+        wait(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
 void setClock(std::function<QDateTime()> clock) {
     clockOverride() = std::move(clock);
 }
 
 void setLocalZone(const QTimeZone& zone) {
     zoneOverride() = zone;
+}
+
+void setPause(std::function<void(std::chrono::milliseconds)> wait) {
+    pauseOverride() = std::move(wait);
 }
 
 } // namespace platform

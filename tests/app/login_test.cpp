@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/stored_password.h"
 #include "platform/support_code.h"
+#include "testkit/firebird.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -146,13 +147,142 @@ TEST_F(Login, EnterMovesFocusAndEscapeCancels) {
         EXPECT_TRUE(window.edSenha->hasFocus());
         QTest::keyClick(window.edSenha, Qt::Key_Return);
         EXPECT_TRUE(window.btLogin->hasFocus());
-        EXPECT_TRUE(window.isVisible()); // Enter does not press "Ok"
+        EXPECT_TRUE(window.isVisible()); // Enter in the password does not press "Ok"
         QTest::keyClick(&window, Qt::Key_Escape);
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(module.vLogin);
     });
     EXPECT_EQ(windows.mains, 0);
 }
+
+TEST_F(Login, EnterOnTheFocusedOkPressesIt) {
+    withLoginWindow([this](Tdm& module, TFLogin& window) {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.cbLogin->setCurrentIndex(window.cbLogin->findText(QStringLiteral("ANA")));
+        window.edSenha->setText(QStringLiteral("errada"));
+        window.btLogin->setFocus();
+        QTest::keyClick(window.btLogin, Qt::Key_Return);
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("SENHA INVÁLIDA!")});
+        window.edSenha->setText(QStringLiteral("ana2026"));
+        window.btLogin->setFocus();
+        QTest::keyClick(window.btLogin, Qt::Key_Enter);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(module.vLogin);
+    });
+    EXPECT_EQ(windows.mains, 1);
+}
+
+TEST_F(Login, AnOlderManagementDatabaseLeavesTheSupportLoginWithOneWarning) {
+    // Without the SONDRELIA flag the management system predates this program.
+    onManagement(QStringLiteral("ALTER TABLE USUARIOS DROP SONDRELIA"));
+    withLoginWindow([this](Tdm& module, TFLogin& window) {
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_TRUE(ui.messageTexts().first().startsWith(
+            QStringLiteral("NÃO FOI POSSÍVEL LER OS USUÁRIOS DO KELVO GERENCIAL!\r\rERRO: ")));
+        EXPECT_EQ(window.cbLogin->count(), 1);
+        EXPECT_EQ(window.cbLogin->itemText(0), QStringLiteral("KELVO"));
+        window.cbLogin->setCurrentIndex(0);
+        window.edSenha->setText(platform::supportCode(kSupportSecret, kNow));
+        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        EXPECT_TRUE(module.vLogin);
+    });
+    EXPECT_EQ(windows.mains, 1);
+}
+
+// A database error at "Ok": one warning, and the program goes on.
+class LoginOkFailure;
+struct OkFailure {
+    const char* name;
+    std::function<void(LoginOkFailure&)> beforeStart;
+    std::function<void(LoginOkFailure&, Tdm&)> atOk;
+    const char* login;
+    QString heading;
+    bool loggedIn;
+};
+
+class LoginOkFailure : public Login, public ::testing::WithParamInterface<OkFailure> {
+public:
+    // Another workstation that holds this workstation's row locked.
+    void lockWorkstationRow() {
+        otherStation.emplace(testkit::embeddedParams(localPath()));
+        otherStation->connect();
+        otherWrite.emplace(*otherStation);
+        db::Statement(*otherWrite, QStringLiteral("UPDATE MAQUINAS SET SALVAR = 'S'")).execute();
+    }
+
+protected:
+    void TearDown() override {
+        otherWrite.reset();
+        otherStation.reset();
+        Login::TearDown();
+    }
+
+    std::optional<db::Connection> otherStation;
+    std::optional<db::Transaction> otherWrite;
+};
+
+TEST_P(LoginOkFailure, ShowsOneWarningAndTheRowsStayAsTheyWere) {
+    const OkFailure& c = GetParam();
+    onLocal(QStringLiteral(
+        "INSERT INTO MAQUINAS (NOME, SALVAR, LOGIN) VALUES ('ESTACAO-01', 'S', 'ANA')"));
+    if (c.beforeStart)
+        c.beforeStart(*this);
+    withLoginWindow([&](Tdm& module, TFLogin& window) {
+        if (c.atOk)
+            c.atOk(*this, module);
+        window.cbLogin->setCurrentIndex(window.cbLogin->findText(QString::fromLatin1(c.login)));
+        window.edSenha->setText(QStringLiteral("ana2026"));
+        window.ckSalvar->setChecked(true);
+        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_TRUE(ui.messageTexts().first().startsWith(c.heading + QStringLiteral("\r\rERRO: ")))
+            << ui.messageTexts().first().toStdString();
+        EXPECT_EQ(module.vLogin, c.loggedIn);
+        EXPECT_EQ(window.isVisible(), !c.loggedIn);
+    });
+    EXPECT_EQ(windows.mains, c.loggedIn ? 1 : 0);
+    EXPECT_EQ(workstation("LOGIN").toString(), QStringLiteral("ANA"));
+}
+
+const QString kSaveFailure =
+    QStringLiteral("NÃO FOI POSSÍVEL SALVAR AS INFORMAÇÕES DESTA ESTAÇÃO DE TRABALHO!");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginOkFailure,
+    ::testing::Values(
+        OkFailure{"ManagementClosed",
+                  {},
+                  [](LoginOkFailure&, Tdm& module) { module.FDGerencial.disconnect(); },
+                  "ANA",
+                  QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR A SENHA!"),
+                  false},
+        OkFailure{"LocalClosed",
+                  {},
+                  [](LoginOkFailure&, Tdm& module) { module.FDCertidao.disconnect(); },
+                  "ANA",
+                  kSaveFailure,
+                  true},
+        OkFailure{"RowLocked",
+                  {},
+                  [](LoginOkFailure& test, Tdm&) { test.lockWorkstationRow(); },
+                  "ANA",
+                  kSaveFailure,
+                  true},
+        OkFailure{"LoginTooLong",
+                  [](LoginOkFailure& test) {
+                      // The management system allows longer logins than the workstation keeps.
+                      test.onManagement(
+                          QStringLiteral("ALTER TABLE USUARIOS ALTER LOGIN TYPE VARCHAR(40)"));
+                      test.onManagement(
+                          QStringLiteral("UPDATE USUARIOS SET LOGIN = 'ANA_DA_SILVA_PEREIRA_SOUZA' "
+                                         "WHERE LOGIN = 'ANA'"));
+                  },
+                  {},
+                  "ANA_DA_SILVA_PEREIRA_SOUZA",
+                  kSaveFailure,
+                  true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace apptest

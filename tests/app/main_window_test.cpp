@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/marker_files.h"
 #include "platform/support_code.h"
+#include "testkit/firebird.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -123,6 +124,125 @@ TEST_F(MainWindow, OfficeCodeChangeNeedsTheSupportCode) {
             EXPECT_EQ(storedCode(), c.stored) << c.answers.join(u',').toStdString();
             EXPECT_EQ(window.lbCodigo->text(), QString::number(c.stored));
         }
+    });
+}
+
+TEST_F(MainWindow, TheRgiLayoutCheckRunsAlsoWhenTheRgiConnectionFailed) {
+    onManagement(QStringLiteral("UPDATE PARAMETROS SET PATH_RGI = :P"),
+                 {{QStringLiteral("P"), dir.filePath(QStringLiteral("SEM_RGI.FDB"))}});
+    withMainWindow([this](Tdm& module, TFPrincipal&) {
+        const QStringList messages = ui.messageTexts();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages.at(0),
+                  QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE RGI!"));
+        EXPECT_TRUE(messages.at(1).startsWith(
+            QStringLiteral("Erro na Verificação da Existência do Generator: VERSAO\r\rMensagem: ")))
+            << messages.at(1).toStdString();
+        EXPECT_FALSE(module.vNewRgi);
+    });
+}
+
+// An office code change that meets a database error: one warning, nothing stored, the window
+// goes on.
+struct CodeFailure {
+    const char* name;
+    std::function<void(MainWindow&, Tdm&)> arrange;
+    QString answer;
+    QString message;
+};
+
+class OfficeCodeFailure : public MainWindow, public ::testing::WithParamInterface<CodeFailure> {
+public:
+    // Another workstation holds the office's row locked.
+    void lockOfficeRow() {
+        other.emplace(testkit::embeddedParams(managementPath()));
+        other->connect();
+        otherWrite.emplace(*other);
+        db::Statement(*otherWrite,
+                      QStringLiteral("UPDATE SERVENTIA SET RESPONSAVEL = 'X' WHERE CODIGO = 123"))
+            .execute();
+    }
+
+protected:
+    void TearDown() override {
+        otherWrite.reset();
+        other.reset();
+        MainWindow::TearDown();
+    }
+
+    std::optional<db::Connection> other;
+    std::optional<db::Transaction> otherWrite;
+};
+
+const QString kCodeFailure =
+    QStringLiteral("NÃO FOI POSSÍVEL ALTERAR O CÓDIGO DA SERVENTIA!\r\rERRO: ");
+
+TEST_P(OfficeCodeFailure, ShowsOneWarningAndKeepsTheOffice) {
+    const CodeFailure& c = GetParam();
+    withMainWindow([&](Tdm& module, TFPrincipal& window) {
+        c.arrange(*this, module);
+        ui.clear();
+        ui.answerPasswords({platform::supportCode(kSupportSecret, kNow)});
+        ui.answerTextInputs({c.answer});
+        QTest::mouseDClick(window.lbCodigo, Qt::LeftButton);
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_TRUE(ui.messageTexts().first().startsWith(c.message))
+            << ui.messageTexts().first().toStdString();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.lbCodigo->text(), QStringLiteral("123"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OfficeCodeFailure,
+    ::testing::Values(
+        CodeFailure{"RowGone",
+                    [](MainWindow& test, Tdm&) {
+                        test.onManagement(QStringLiteral("DELETE FROM SERVENTIA"));
+                    },
+                    QStringLiteral("456"),
+                    kCodeFailure + QStringLiteral("A SERVENTIA DE CÓDIGO 123 NÃO ESTÁ MAIS NO "
+                                                  "KELVO GERENCIAL; NADA FOI ALTERADO.")},
+        CodeFailure{"KeyClash",
+                    [](MainWindow& test, Tdm&) {
+                        test.onManagement(QStringLiteral(
+                            "INSERT INTO SERVENTIA (CODIGO, DESCRICAO) VALUES (456, 'OUTRA')"));
+                    },
+                    QStringLiteral("456"), kCodeFailure},
+        CodeFailure{
+            "RowLocked",
+            [](MainWindow& test, Tdm&) { static_cast<OfficeCodeFailure&>(test).lockOfficeRow(); },
+            QStringLiteral("456"), kCodeFailure},
+        CodeFailure{"ConnectionClosed",
+                    [](MainWindow&, Tdm& module) { module.FDGerencial.disconnect(); },
+                    QStringLiteral("456"), kCodeFailure}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(MainWindow, OfficeCodeChangeKeepsTheOfficeAmongOthers) {
+    withMainWindow([this](Tdm& module, TFPrincipal& window) {
+        const QString office = window.lbServentia->text();
+        ASSERT_TRUE(office.startsWith(QStringLiteral("CARTÓRIO")));
+        // Another office's row comes first in code order once the code changes.
+        onManagement(QStringLiteral(
+            "INSERT INTO SERVENTIA (CODIGO, DESCRICAO) VALUES (500, 'OUTRA SERVENTIA')"));
+        ui.answerPasswords({platform::supportCode(kSupportSecret, kNow)});
+        ui.answerTextInputs({QStringLiteral("999")});
+        QTest::mouseDClick(window.lbCodigo, Qt::LeftButton);
+        EXPECT_TRUE(ui.messageTexts().isEmpty());
+        EXPECT_EQ(window.lbCodigo->text(), QStringLiteral("999"));
+        EXPECT_EQ(window.lbServentia->text(), office);
+        EXPECT_EQ(module.codigoServentia(), QStringLiteral("999"));
+    });
+}
+
+TEST_F(MainWindow, NoOfficeRowIsToldBeforeAskingForTheCode) {
+    onManagement(QStringLiteral("DELETE FROM SERVENTIA"));
+    withMainWindow([this](Tdm&, TFPrincipal& window) {
+        ui.answerPasswords({platform::supportCode(kSupportSecret, kNow)});
+        QTest::mouseDClick(window.lbCodigo, Qt::LeftButton);
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral(
+                                         "NENHUMA SERVENTIA ESTÁ CADASTRADA NO KELVO GERENCIAL!")});
+        EXPECT_TRUE(window.isVisible());
     });
 }
 

@@ -136,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("[DATABASE]\nSONDRELIA=%1\nGERENCIAL=%1\n").arg(e.localPath()));
             },
             kManagementFailure},
+        ExitCase{"LocalParametersUnreadable",
+                 [](AppEnvironment& e) { e.onLocal(QStringLiteral("DROP TABLE PARAMETROS")); },
+                 QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
+                                "SONDRELIA!\r\rERRO: ")},
         ExitCase{"OldLocalSchema",
                  [](AppEnvironment& e) {
                      e.onLocal(QStringLiteral("UPDATE PARAMETROS SET VERSAO = 9"));

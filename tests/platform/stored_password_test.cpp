@@ -1,4 +1,7 @@
 #include "platform/stored_password.h"
+#include "platform/text_error.h"
+
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@ TEST(StoredPassword, ReadsBackAndDropsBlanksAndControls) {
     } cases[] = {
         {QStringLiteral("senha123"), 7, QStringLiteral("senha123")},
         {QStringLiteral("çãé"), 200, QStringLiteral("çãé")},
+        {QStringLiteral("€œ‰Ÿ"), 7, QStringLiteral("€œ‰Ÿ")},
         {QStringLiteral("a b"), 7, QStringLiteral("ab")}, // the blank never comes back
         {QStringLiteral("x\ty"), 0, QStringLiteral("xy")},
         {QString(), 7, QString()},
@@ -27,6 +31,28 @@ TEST(StoredPassword, ReadsBackAndDropsBlanksAndControls) {
         EXPECT_EQ(platform::unshiftPassword(platform::shiftPassword(c.plain, c.offset), c.offset),
                   c.readBack)
             << c.plain.toStdString();
+}
+
+TEST(StoredPassword, BytesAreWindows1252AsTheManagementSystemWritesThem) {
+    // The stored bytes arrive through the database as Latin-1 characters.
+    struct Case {
+        QString plain;
+        QList<int> storedBytes; // offset 7: byte + 7 + position
+    } cases[] = {
+        {QStringLiteral("€"), {0x80 + 7}},
+        {QStringLiteral("a€b"), {0x61 + 7, 0x80 + 8, 0x62 + 9}},
+        {QStringLiteral("Š–ž"), {0x8a + 7, 0x96 + 8, 0x9e + 9}},
+        {QStringLiteral("é"), {0xe9 + 7}},
+    };
+    for (const auto& c : cases) {
+        QString stored;
+        for (const int byte : c.storedBytes)
+            stored.append(QChar(byte % 256));
+        EXPECT_EQ(platform::unshiftPassword(stored, 7), c.plain) << c.plain.toStdString();
+        EXPECT_EQ(platform::shiftPassword(c.plain, 7), stored) << c.plain.toStdString();
+    }
+    // A character Windows-1252 lacks cannot be a stored password.
+    EXPECT_THROW(platform::shiftPassword(QStringLiteral("Ω"), 7), platform::TextError);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/modal_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,20 @@ TEST_F(ConsultationWindow, DoubleClickShowsTheStoredOrderAndExigenciasItsRequire
         window.SbExigencias->click();
         EXPECT_TRUE(requirements.acted());
         EXPECT_TRUE(opened);
+    });
+}
+
+TEST_F(ConsultationWindow, RequirementsThatCannotBeReadWarnOnceAndOpenNoWindow) {
+    withWindow([this](Tdm& dm, TFConsulta& window) {
+        dm.FDCertidao.disconnect();
+        ui.clear();
+        window.SbExigencias->click();
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_TRUE(ui.messageTexts().first().startsWith(
+            u"NÃO FOI POSSÍVEL LER AS EXIGÊNCIAS DO PEDIDO!\r\rERRO: "_s))
+            << ui.messageTexts().first().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(window.isVisible());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "requirements/windows/responder_mensagem_window.h"
 #include "ui/abrir_form.h"
 #include "ui/dataset_model.h"
+#include "ui/error_report.h"
 #include "ui/icon.h"
 
 #include <QHBoxLayout>
@@ -142,10 +143,13 @@ TFExigencias::TFExigencias(const requirements::ContextoExigencias& contexto, QSt
 void TFExigencias::recarregarExigencias(bool ultima) {
     const int atual = eExigencias_.current();
     model_->suspend();
-    eExigencias_ = requirements::abrirExigencias(contexto_.local, idCerp_);
-    const int last = eExigencias_.rowCount() - 1;
-    if (last >= 0)
-        eExigencias_.setCurrent(ultima ? last : std::clamp(atual, 0, last));
+    // The list stays as it was when it cannot be read again.
+    ui::guarded(kLeituraExigencias, [&] {
+        eExigencias_ = requirements::abrirExigencias(contexto_.local, idCerp_);
+        const int last = eExigencias_.rowCount() - 1;
+        if (last >= 0)
+            eExigencias_.setCurrent(ultima ? last : std::clamp(atual, 0, last));
+    });
     model_->resume();
     mostrarExigencia();
 }
@@ -153,7 +157,12 @@ void TFExigencias::recarregarExigencias(bool ultima) {
 void TFExigencias::mostrarExigencia() {
     mmDescricao->setPlainText(eExigencias_.eof() ? QString()
                                                  : eExigencias_.field(u"DESCRICAO"_s).toString());
-    recarregarMensagens(false);
+    // Messages that cannot be read are not shown; the warning says why.
+    if (!ui::guarded(u"NÃO FOI POSSÍVEL LER AS MENSAGENS DA EXIGÊNCIA!"_s,
+                     [this] { recarregarMensagens(false); })) {
+        eMensagens_ = db::Dataset();
+        mostrarMensagens(false);
+    }
 }
 
 void TFExigencias::recarregarMensagens(bool ultima) {
@@ -161,6 +170,10 @@ void TFExigencias::recarregarMensagens(bool ultima) {
                       ? db::Dataset()
                       : requirements::abrirMensagens(contexto_.local,
                                                      eExigencias_.field(u"ID_EXIGENCIA"_s).toInt());
+    mostrarMensagens(ultima);
+}
+
+void TFExigencias::mostrarMensagens(bool ultima) {
     while (mensagens_->count() > 1) {
         const auto item = std::unique_ptr<QLayoutItem>(mensagens_->takeAt(0));
         delete item->widget();

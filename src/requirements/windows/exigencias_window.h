@@ -17,11 +17,16 @@ namespace ui {
 class DatasetModel;
 }
 
+// The heading of the warning when the order's requirements cannot be read.
+inline const QString kLeituraExigencias =
+    QStringLiteral("NÃO FOI POSSÍVEL LER AS EXIGÊNCIAS DO PEDIDO!");
+
 class TFExigencias : public QDialog {
     Q_OBJECT
 
 public:
-    // The order is `idCerp` (the consultation's current row); its requirements are read here.
+    // The order is `idCerp` (the consultation's current row); its requirements are read here,
+    // and a failure to read them is raised to the opener.
     TFExigencias(const requirements::ContextoExigencias& contexto, QString idCerp,
                  QWidget* parent = nullptr);
 
@@ -42,6 +47,7 @@ public:
 
 private:
     void mostrarExigencia();
+    void mostrarMensagens(bool ultima);
     void incluir();
     void concluir();
     void sincronizar();

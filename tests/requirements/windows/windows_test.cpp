@@ -71,6 +71,25 @@ TEST_F(WindowsTest, ShowsTheRequirementsAndTheMessagesOfTheSelectedOne) {
     EXPECT_EQ(autores(window), QStringList{u"PAULO"_s});
 }
 
+TEST_F(WindowsTest, MessagesThatCannotBeReadWarnOnceAndTheWindowGoesOn) {
+    iniciar(semente({exigencia(57, 1), exigencia(58, 2)},
+                    {mensagem(1, u"05/01/2017 10:00:00"_s, u"A"_s, u"JOÃO"_s),
+                     mensagem(2, u"05/01/2017 12:00:00"_s, u"C"_s, u"PAULO"_s)}));
+    sincronizar();
+    TFExigencias window(contexto(), kCerp);
+    window.show();
+    ui.clear();
+    local().disconnect();
+    window.Grid->selectRow(1);
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(ui.messageTexts().first().startsWith(
+        u"NÃO FOI POSSÍVEL LER AS MENSAGENS DA EXIGÊNCIA!\r\rERRO: "_s))
+        << ui.messageTexts().first().toStdString();
+    EXPECT_EQ(window.mmDescricao->toPlainText(), u"JUNTAR CÓPIA DO RG Nº 2"_s);
+    EXPECT_TRUE(autores(window).isEmpty()); // no message of the other requirement stays shown
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(WindowsTest, AReplyIsListedAtOnceUnderTheUsersName) {
     iniciar(semente({exigencia(57, 1)}));
     sincronizar();

@@ -1,0 +1,35 @@
+#include "ui/application.h"
+
+#include "platform/dialogs.h"
+#include "ui/error_report.h"
+
+#include <new>
+
+namespace ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        avisarErro(QString::fromUtf8(kErroInesperado), error);
+        return false;
+    }
+}
+
+int runGuarded(const std::function<int()>& body) {
+    const QString heading = QString::fromUtf8(kProgramaEncerrado);
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        avisarErro(heading, error);
+    } catch (...) {
+        TGeral::Aviso(heading + QStringLiteral("\r\rERRO: ERRO DESCONHECIDO"));
+    }
+    return 1;
+}
+
+} // namespace ui
