@@ -18,6 +18,10 @@ namespace {
 // Element depths in an answer: s:Envelope / s:Body / <op>Response / <op>Result / record / member.
 enum Depth { kEnvelope = 1, kBody, kWrapper, kResult, kRecord, kMember };
 
+bool isXmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 QLatin1StringView latin1(const xmlChar* text) {
     return QLatin1StringView(text ? reinterpret_cast<const char*>(text) : "");
 }
@@ -80,7 +84,7 @@ struct ResponseReader::Parser {
     const xmlChar* memberName = nullptr; // interned by the parser for the whole document
     std::string text;                    // the current member's text, its buffer reused
     std::string faultText;
-    qsizetype fed = 0; // bytes of the answer so far
+    bool seenContent = false; // a byte other than XML white space has arrived
 
     void fail(std::exception_ptr error) {
         if (!failure) {
@@ -207,9 +211,11 @@ struct ResponseReader::Parser {
         // open: the answer was cut short.
         const bool cutShort =
             problem->code == XML_ERR_DOCUMENT_END && (depth > 0 || (!envelope && !notEnvelope));
-        const QString message = problem->code == XML_ERR_DOCUMENT_EMPTY || (cutShort && fed == 0)
-                                    ? u"documento vazio"_s
-                                : cutShort ? u"o documento terminou antes do fim"_s
+        // The parser calls a document "empty" also when it holds text that is not XML at all.
+        const bool empty = problem->code == XML_ERR_DOCUMENT_EMPTY || (cutShort && !seenContent);
+        const QString message = empty && !seenContent ? u"documento vazio"_s
+                                : empty               ? u"a resposta não é um documento XML"_s
+                                : cutShort            ? u"o documento terminou antes do fim"_s
                                            : QString::fromUtf8(problem->message).trimmed();
         fail(u"Resposta da central ilegível: %1 (linha %2, coluna %3)"_s.arg(
             message, QString::number(problem->line), QString::number(problem->int2)));
@@ -254,7 +260,8 @@ struct ResponseReader::Parser {
             xmlCtxtUseOptions(context, XML_PARSE_NONET);
         }
         if (!failure) {
-            fed += size;
+            for (int i = 0; i < size && !seenContent; ++i)
+                seenContent = !isXmlBlank(data[i]);
             xmlParseChunk(context, data, size, last ? 1 : 0);
         }
         if (!failure && last && !context->wellFormed) {

@@ -54,7 +54,8 @@ private:
 
 // Builds records of type R from their members; an unknown member is ignored. A text, date or
 // amount that repeats one of the last few of its member (statuses, kinds, districts, the
-// central's empty date) shares that stored value instead of holding a copy of its own.
+// central's empty date) shares the value an earlier record holds for that same text instead of
+// holding a copy of its own.
 template <class R> class RecordBuilder final : public ResultVisitor {
 public:
     void record() override {
@@ -76,6 +77,14 @@ public:
             return;
         }
         const Member<R>& m = members_[i];
+        // A member repeated inside one record replaces its value there, so what was remembered
+        // of this record for it no longer holds.
+        const std::size_t current = records_.size() - 1;
+        for (Seen& seen : recent_[i].seen) {
+            if (seen.record == current) {
+                seen.record = kNone;
+            }
+        }
         if (!shared(m.kind) || text.size() > kLongestShared) {
             m.read(records_.back(), text, zone_);
             return;
@@ -84,7 +93,7 @@ public:
         const std::size_t hash = std::hash<std::string_view>()(bytes);
         Recent& recent = recent_[i];
         for (const Seen& seen : recent.seen) {
-            if (seen.hash == hash && seen.text == bytes && seen.record < records_.size()) {
+            if (seen.hash == hash && seen.text == bytes && seen.record != kNone) {
                 m.copy(records_.back(), records_[seen.record]);
                 return;
             }
@@ -93,20 +102,21 @@ public:
         Seen& slot = recent.seen[recent.next++ % recent.seen.size()];
         slot.hash = hash;
         slot.text.assign(bytes);
-        slot.record = records_.size() - 1;
+        slot.record = current;
     }
 
     std::vector<R> take() { return std::move(records_); }
 
 private:
     static constexpr qsizetype kLongestShared = 64;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     static bool shared(Kind kind) {
         return kind == Kind::Text || kind == Kind::DateTime || kind == Kind::Decimal;
     }
     struct Seen {
         std::size_t hash = 0;
         std::string text;
-        std::size_t record = static_cast<std::size_t>(-1);
+        std::size_t record = kNone;
     };
     struct Recent {
         std::array<Seen, 8> seen;

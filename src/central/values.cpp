@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include <limits>
+#include <optional>
 
 namespace central {
 
@@ -143,17 +144,36 @@ db::Decimal readDecimal(QStringView text, QLatin1StringView member) {
             }
         }
     }
-    QString normal = negative ? u"-"_s : QString();
-    normal += whole.isEmpty() ? u"0"_s : whole.toString();
-    if (!fraction.isEmpty()) {
-        normal += u'.';
-        normal += fraction;
+    // Zeros that do not change the value may be dropped: a scale longer than an exact amount
+    // holds is read exactly when what lies beyond it is zeros.
+    QStringView wholeDigits = whole;
+    while (wholeDigits.size() > 1 && wholeDigits.front() == u'0') {
+        wholeDigits = wholeDigits.mid(1);
     }
-    try {
-        return db::Decimal::fromText(normal, static_cast<int>(fraction.size()));
-    } catch (const db::Error&) {
-        refuse(text, member);
+    const auto exact = [&](QStringView kept) -> std::optional<db::Decimal> {
+        QString normal = negative ? u"-"_s : QString();
+        normal += wholeDigits.isEmpty() ? u"0"_s : wholeDigits.toString();
+        if (!kept.isEmpty()) {
+            normal += u'.';
+            normal += kept;
+        }
+        try {
+            return db::Decimal::fromText(normal, static_cast<int>(kept.size()));
+        } catch (const db::Error&) {
+            return std::nullopt;
+        }
+    };
+    if (const auto value = exact(fraction)) {
+        return *value;
     }
+    QStringView significant = fraction;
+    while (!significant.isEmpty() && significant.back() == u'0') {
+        significant.chop(1);
+    }
+    if (const auto value = exact(significant); value && significant.size() < fraction.size()) {
+        return *value;
+    }
+    refuse(text, member);
 }
 
 QDateTime readDateTime(QStringView text, QLatin1StringView member, const QTimeZone& zone) {

@@ -1,5 +1,6 @@
 #include "db/fb_message.h"
 
+#include "db/date_range.h"
 #include "db/decimal.h"
 #include "db/error.h"
 #include "db/fb_text.h"
@@ -103,7 +104,7 @@ double toDouble(const QVariant& value, const QString& name) {
 
 QDate toDate(const QVariant& value, const QString& name) {
     const QDate date = value.toDate();
-    if (!date.isValid()) {
+    if (!date.isValid() || !storableDate(date)) {
         refuseType(value, name, "DATA");
     }
     return date;
@@ -121,7 +122,7 @@ QDateTime toDateTime(const QVariant& value, const QString& name) {
     const QDateTime moment = value.typeId() == QMetaType::QDate
                                  ? QDateTime(value.toDate(), QTime(0, 0))
                                  : value.toDateTime();
-    if (!moment.isValid()) {
+    if (!moment.isValid() || !storableDate(moment.date())) {
         refuseType(value, name, "DATA E HORA");
     }
     return moment;

@@ -1,6 +1,7 @@
 #include "requests/order_list.h"
 
 #include "central/order_status.h"
+#include "db/date_range.h"
 #include "db/error.h"
 
 #include <QHash>
@@ -121,6 +122,12 @@ public:
     void moment(QLatin1StringView date, QLatin1StringView time,
                 const std::optional<QDateTime>& value) {
         if (value) {
+            if (!db::storableDate(value->date())) {
+                throw db::Error(u"O CAMPO %1 DO PEDIDO Nº %2 (CERP %3) TRAZ A DATA %4, QUE O BANCO "
+                                u"DE DADOS NÃO "
+                                u"GUARDA."_s.arg(date, QString::number(pedido_.nu_requisicao()),
+                                                 pedido_.id_cerp(), value->toString(Qt::ISODate)));
+            }
             set(date, value->date());
             set(time, value->time());
         }

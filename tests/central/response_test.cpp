@@ -131,6 +131,49 @@ TEST_F(ResponseTest, RepeatedValuesReadTheSameAsOthers) {
     }
 }
 
+TEST_F(ResponseTest, AMemberRepeatedInOneRecordLeavesOtherRecordsTheirOwnValues) {
+    // The last occurrence in a record counts; the next record's "A" is its own "A".
+    const central::ArrayOfPedido list =
+        read(pedidos("<a:Pedido><a:ds_bairro>A</a:ds_bairro><a:ds_bairro>B</a:ds_bairro>"
+                     "<a:dt_pedido>2017-05-10T00:00:00Z</a:dt_pedido>"
+                     "<a:dt_pedido>2018-06-11T00:00:00Z</a:dt_pedido>"
+                     "<a:nu_valor_total>1.5</a:nu_valor_total>"
+                     "<a:nu_valor_total>2.5</a:nu_valor_total></a:Pedido>"
+                     "<a:Pedido><a:ds_bairro>A</a:ds_bairro>"
+                     "<a:dt_pedido>2017-05-10T00:00:00Z</a:dt_pedido>"
+                     "<a:nu_valor_total>1.5</a:nu_valor_total></a:Pedido>"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].ds_bairro(), u"B"_s);
+    EXPECT_EQ(list[1].ds_bairro(), u"A"_s);
+    EXPECT_EQ(list[0].dt_pedido()->toUTC().date(), QDate(2018, 6, 11));
+    EXPECT_EQ(list[1].dt_pedido()->toUTC().date(), QDate(2017, 5, 10));
+    EXPECT_EQ(list[0].nu_valor_total(), db::Decimal(25, 1));
+    EXPECT_EQ(list[1].nu_valor_total(), db::Decimal(15, 1));
+}
+
+TEST_F(ResponseTest, DecimalsWithALongScaleReadExactly) {
+    struct Case {
+        const char* text;
+        db::Decimal value;
+    } cases[] = {
+        {"87.310000000000000000000", db::Decimal(8731, 2)},
+        {"87.3100000000000000000000000000000000000", db::Decimal(8731, 2)},
+        {"000000000000000000000087.31", db::Decimal(8731, 2)},
+        {"0.000000000000000000000", db::Decimal(0, 0)},
+        {"-1.50000000000000000000", db::Decimal(-15, 1)},
+        {"87.31", db::Decimal(8731, 2)},
+    };
+    for (const auto& c : cases) {
+        const central::ArrayOfPedido list =
+            read(pedido(QByteArray("<a:nu_valor_total>") + c.text + "</a:nu_valor_total>"));
+        ASSERT_EQ(list.size(), 1u) << c.text;
+        EXPECT_EQ(list[0].nu_valor_total(), c.value) << c.text;
+    }
+    // Digits that are not zeros past what an exact amount holds are refused, never rounded.
+    EXPECT_THROW(read(pedido("<a:nu_valor_total>1.0000000000000000000001</a:nu_valor_total>")),
+                 db::Error);
+}
+
 TEST_F(ResponseTest, EmptyNilOrMissingResultsGiveEmptyLists) {
     for (const QByteArray& body :
          {pedidos(""),
@@ -175,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Usu\xc3\xa1rio inv\xc3\xa1lido.</faultstring></s:Fault></s:Body></s:Envelope>",
                 "Usuário inválido."},
         Failure{"NotXml", "<html><body>Erro interno", "ilegível"},
+        Failure{"PlainText", "Service Unavailable", "ilegível: a resposta não é um documento XML"},
+        Failure{"BlankOnly", " \r\n ", "ilegível: documento vazio"},
         Failure{"Empty", "", "ilegível: documento vazio"},
         Failure{"Truncated", pedido("<a:nu_pedido>12</a:nu_pedido>").left(200), "ilegível"},
         Failure{"CutAfterAMember", upTo(pedido("<a:nu_pedido>12</a:nu_pedido>"), "</a:Pedido>"),

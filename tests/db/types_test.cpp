@@ -122,6 +122,10 @@ TEST_F(Types, ValuesThatDoNotFitAreErrorsNamingTheParameter) {
         {"I", u"12a"_s, u"12a"_s},
         {"N18", decimal(std::numeric_limits<std::int64_t>::max(), 0), u"9223372036854775807"_s},
         {"DT", u"31/02/2024"_s, u"31/02/2024"_s},
+        // Dates a column cannot hold are refused, not sent.
+        {"DT", QDate(10000, 1, 1), u"DATA"_s},
+        {"DT", QDate(-1, 12, 31), u"DATA"_s},
+        {"TS", QDateTime(QDate(-1, 12, 31), QTime(21, 0)), u"DATA E HORA"_s},
         {"TM", u"25:00"_s, u"25:00"_s},
         {"D", u"dez"_s, u"dez"_s},
     };

@@ -100,6 +100,51 @@ TEST(OrderList, TextLongerThanItsColumnFailsNamingTheOrderAndTheField) {
     }
 }
 
+TEST(OrderList, ADateTheDatabaseCannotHoldFailsNamingTheOrderAndTheField) {
+    using Setter = std::function<void(central::Pedido&, const QDateTime&)>;
+    struct Case {
+        const char* column;
+        Setter set;
+    } fields[] = {
+        {"DT_PEDIDO", [](auto& p, const auto& d) { p.set_dt_pedido(d); }},
+        {"DT_SLA", [](auto& p, const auto& d) { p.set_dt_sla(d); }},
+        {"DT_PAGAMENTO", [](auto& p, const auto& d) { p.set_dt_pagamento(d); }},
+        {"DT_STATUS", [](auto& p, const auto& d) { p.set_dt_status(d); }},
+    };
+    const QTimeZone zone(-3 * 3600);
+    struct Moment {
+        QDate date;
+        bool storable;
+    } moments[] = {
+        // 0001-01-01T00:00:00 from the central is the evening before on a machine behind UTC.
+        {QDate(-1, 12, 31), false},
+        {QDate(10000, 1, 1), false},
+        {QDate(1, 1, 1), true},
+        {QDate(9999, 12, 31), true},
+    };
+    for (const auto& field : fields) {
+        for (const auto& m : moments) {
+            auto p = pedido();
+            field.set(p, QDateTime(m.date, QTime(21, 0), zone));
+            const QString label = QString::fromLatin1(field.column) + u' ' + m.date.toString();
+            if (m.storable) {
+                EXPECT_EQ(column(orderRow(p, 0, kNow), field.column), QVariant(m.date))
+                    << label.toStdString();
+                continue;
+            }
+            try {
+                orderRow(p, 0, kNow);
+                ADD_FAILURE() << label.toStdString() << " was accepted";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.text().startsWith(u"O CAMPO %1 DO PEDIDO Nº 77 (CERP bbbbbbbb-0000-"
+                                                u"4000-8000-000000000077) TRAZ A DATA "_s.arg(
+                                                    QString::fromLatin1(field.column))))
+                    << e.text().toStdString();
+            }
+        }
+    }
+}
+
 TEST(OrderList, BeforePostEmptiesTheCentralsEmptyDateAndAZeroOrigin) {
     const QDate emptyDate(1899, 12, 31);
     const QTime evening(21, 0);
