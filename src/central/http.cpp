@@ -1,5 +1,7 @@
 #include "central/http.h"
 
+#include "platform/tls_policy.h"
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -129,6 +131,7 @@ HttpResponse exchange(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    platform::requireModernTls(curl);
     if (!caFile.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     }

@@ -43,7 +43,10 @@ QByteArray maskPassword(const QByteArray& request) {
 QByteArray listingBeforeExecute(const QByteArray& request, const QString& folder) {
     const QByteArray sent = rewriteListingRequest(request);
     QSaveFile file(QDir(folder).filePath(u"EnviarRequest.txt"_s));
-    if (!file.open(QIODevice::WriteOnly) || file.write(maskPassword(sent)) < 0 || !file.commit()) {
+    // What was sent to the central is for the owner alone, even with the password masked.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(maskPassword(sent)) < 0 || !file.commit()) {
         throw db::Error(
             u"Não foi possível gravar %1: %2"_s.arg(file.fileName(), file.errorString()));
     }

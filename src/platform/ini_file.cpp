@@ -11,6 +11,15 @@ QString keyOf(const QString& section, const QString& key) {
     return section.trimmed().toLower() + u'\n' + key.trimmed().toLower();
 }
 
+// As the Windows reader does: a value wholly enclosed in a pair of double or single quotes is
+// read without them.
+QString unquoted(const QString& value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 } // namespace
 
 IniFile IniFile::load(const QString& path) {
@@ -39,7 +48,7 @@ IniFile IniFile::load(const QString& path) {
             continue;
         const QString key = keyOf(section, line.left(equals));
         if (!ini.values_.contains(key))
-            ini.values_.insert(key, line.mid(equals + 1).trimmed());
+            ini.values_.insert(key, unquoted(line.mid(equals + 1).trimmed()));
     }
     return ini;
 }

@@ -8,10 +8,13 @@
 
 namespace platform {
 
-bool readableByOthers(const QString& path) {
+bool openToOthers(const QString& path) {
 #ifdef Q_OS_UNIX
+    // Whoever may change the file may point the program at another central and collect its
+    // password, so writing is refused like reading.
     const auto permissions = QFile::permissions(path);
-    return permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                          QFileDevice::WriteGroup | QFileDevice::WriteOther);
 #else
     // On Windows the file sits in the program's folder, whose access list the installer sets.
     Q_UNUSED(path);
@@ -29,11 +32,12 @@ InstallationSettings InstallationSettings::load(const QString& path) {
         throw SettingsError(QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" NÃO FOI "
                                            "ENCONTRADO.")
                                 .arg(name));
-    if (readableByOthers(path))
-        throw SettingsError(QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" PODE "
-                                           "SER LIDO POR OUTROS USUÁRIOS.\r\rRESTRINJA O ACESSO "
-                                           "AO DONO DO ARQUIVO (chmod 600).")
-                                .arg(name));
+    if (openToOthers(path))
+        throw SettingsError(
+            QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" PODE "
+                           "SER LIDO OU ALTERADO POR OUTROS USUÁRIOS.\r\rRESTRINJA O ACESSO "
+                           "AO DONO DO ARQUIVO (chmod 600).")
+                .arg(name));
     const IniFile ini = IniFile::load(path);
     if (!ini.exists())
         throw SettingsError(

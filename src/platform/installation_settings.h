@@ -65,7 +65,7 @@ private:
     QString text_;
 };
 
-// True when someone other than the file's owner may read it.
-bool readableByOthers(const QString& path);
+// True when someone other than the file's owner may read or change it.
+bool openToOthers(const QString& path);
 
 } // namespace platform

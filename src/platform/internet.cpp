@@ -1,5 +1,7 @@
 #include "platform/internet.h"
 
+#include "platform/tls_policy.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -20,6 +22,7 @@ bool InternetDisponivel(const QString& endereco) {
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 5L);
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_FRESH_CONNECT, 1L);
+    platform::requireModernTls(curl.get());
     return curl_easy_perform(curl.get()) == CURLE_OK;
 }
 

@@ -2,6 +2,7 @@
 #include "central/listing_request.h"
 #include "central_fixture.h"
 #include "db/error.h"
+#include "platform/installation_settings.h"
 
 #include <QFile>
 
@@ -285,6 +286,15 @@ TEST_F(TransportTest, TheListingComponentSendsTheRewriteAndKeepsItMasked) {
     const QByteArray written = file.readAll();
     EXPECT_FALSE(written.contains(kPassword.toUtf8()));
     EXPECT_EQ(written, central::maskPassword(sent));
+    EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(TestCertificates, PrivateKeysAreForTheOwnerAlone) {
+    for (const char* key : {"server.key", "expired.key", "otherhost.key", "untrusted.key"})
+        EXPECT_FALSE(platform::openToOthers(certificate(key))) << key;
+    EXPECT_EQ(QFile::permissions(certificate("ca.pem")) & QFileDevice::ReadOther,
+              QFileDevice::ReadOther);
 }
 
 struct BadCertificate {

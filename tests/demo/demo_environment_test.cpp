@@ -73,7 +73,7 @@ TEST_F(DemoEnvironmentTest, TheSettingsPointAtTheSimulatedCentralAndTrustItsAuth
     for (const char* file : {"ca.pem", "server.pem", "server.key", "demo-seed.json"}) {
         EXPECT_TRUE(QFile::exists(centralFile(file))) << file;
     }
-    EXPECT_FALSE(platform::readableByOthers(centralFile("server.key")));
+    EXPECT_FALSE(platform::openToOthers(centralFile("server.key")));
     EXPECT_EQ(parameters(), QVariantList({u"H"_s, u"https://%1/Public/Service.svc?Wsdl"_s.arg(
                                                       s.centralHomologationHost)}));
 }
@@ -87,6 +87,14 @@ TEST_F(DemoEnvironmentTest, TheDemoOrdersRequestTypeHasACalculatedFeeRow) {
     ASSERT_TRUE(total.has_value());
     // 50.00 of emoluments plus FETJ 10.00, PMCMV 1.00, ISS 2.50 and the dated funds.
     EXPECT_GT(total->toDouble(), 63.5);
+}
+
+TEST_F(DemoEnvironmentTest, TheDemoOfficeRunsTheTitlesAndDocumentsSystem) {
+    // Without it the demo's titles-and-documents and legal-entities orders would get no act.
+    db::Connection connection(testkit::embeddedParams(env_.folder + u"/SONDRELIA.FDB"_s));
+    connection.connect();
+    db::Transaction transaction(connection);
+    EXPECT_EQ(db::scalar(transaction, u"SELECT RTD FROM PARAMETROS"_s), QVariant(u"S"_s));
 }
 
 TEST_F(DemoEnvironmentTest, ASecondBuildKeepsTheCentralItsAccountAndTheDatabases) {

@@ -38,6 +38,54 @@ TEST_F(SettingsFiles, IniNamesIgnoreCaseAndMissingKeysAreEmpty) {
     EXPECT_FALSE(platform::IniFile::load(dir.filePath(QStringLiteral("none.ini"))).exists());
 }
 
+TEST_F(SettingsFiles, IniValuesInMatchingQuotesLoseTheQuotes) {
+    struct Case {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"K=\"SERVIDOR:C:\\X.FDB\"", "SERVIDOR:C:\\X.FDB"},
+        {"K = \" a b \" ", " a b "},
+        {"K='S'", "S"},
+        {"K=\"\"", ""},
+        {"K=\"", "\""},           // a lone quote is the value
+        {"K=\"a'", "\"a'"},       // quotes that do not match stay
+        {"K=a \"b\"", "a \"b\""}, // only a value wholly in quotes loses them
+    };
+    for (const auto& c : cases) {
+        const auto path = write(QStringLiteral("q.ini"), QByteArray("[D]\n") + c.line + "\n");
+        EXPECT_EQ(platform::IniFile::load(path).value(QStringLiteral("D"), QStringLiteral("K")),
+                  QString::fromUtf8(c.value))
+            << c.line;
+    }
+}
+
+TEST_F(SettingsFiles, InstallationSettingsOnlyTheOwnerMayReadOrChange) {
+    // Qt keeps owner, group and others in separate nibbles of its permission flags.
+    auto fromOctal = [](int mode) {
+        return QFile::Permissions::fromInt(((mode >> 6) & 7) << 12 | ((mode >> 3) & 7) << 4 |
+                                           (mode & 7));
+    };
+    struct Case {
+        int mode;
+        bool accepted;
+    } cases[] = {
+        {0600, true},  {0400, true},  {0640, false}, {0604, false},
+        {0620, false}, {0602, false}, {0622, false},
+    };
+    for (const auto& c : cases) {
+        const auto path = write(QStringLiteral("mode.ini"), "[DATABASE]\nADMIN_USER=SYSDBA\n");
+        QFile::setPermissions(path, fromOctal(c.mode));
+        const QString name = QString::number(c.mode, 8);
+        if (c.accepted) {
+            EXPECT_NO_THROW(platform::InstallationSettings::load(path)) << name.toStdString();
+        } else {
+            EXPECT_THROW(platform::InstallationSettings::load(path), platform::SettingsError)
+                << name.toStdString();
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 TEST_F(SettingsFiles, LoadsEverySetting) {
     const auto path = write(QStringLiteral("s.ini"), "[DATABASE]\nADMIN_USER=SYSDBA\n"
                                                      "DEFAULT_PASSWORD=a\nHARDENED_PASSWORD=b\n"

@@ -1,6 +1,7 @@
 #include "certificates.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -85,15 +86,23 @@ Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, V
     return cert;
 }
 
+// A private key is for the owner alone from the moment its file exists.
 void writePem(const QString& path, X509* cert, EVP_PKEY* key) {
-    const QByteArray name = QFile::encodeName(path);
-    BIO* bio = BIO_new_file(name.constData(), "w");
-    check(bio != nullptr, "file");
+    using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+    const Bio bio(BIO_new(BIO_s_mem()), BIO_free);
+    check(bio != nullptr, "memory");
     const bool ok =
-        key ? PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1
-            : PEM_write_bio_X509(bio, cert) == 1;
-    BIO_free(bio);
+        key ? PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1
+            : PEM_write_bio_X509(bio.get(), cert) == 1;
     check(ok, "PEM");
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto shared = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly, key ? ownerOnly : shared) &&
+              file.setPermissions(key ? ownerOnly : shared) && file.write(data, size) == size,
+          "file");
 }
 
 } // namespace

@@ -24,10 +24,6 @@ DemoCentral prepareDemoCentral(const QString& demoFolder) {
     if (!QFileInfo::exists(central.caFile) ||
         !QFileInfo::exists(dir.absoluteFilePath(QStringLiteral("server.key")))) {
         central_sim::makeTestCertificates(dir.absolutePath());
-        // Private keys are for the owner alone.
-        for (const QString& key : dir.entryList({QStringLiteral("*.key")}, QDir::Files))
-            QFile::setPermissions(dir.absoluteFilePath(key),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     if (!QFileInfo::exists(central.seedFile)) {
         QFile seed(central.seedFile);

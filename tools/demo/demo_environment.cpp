@@ -133,6 +133,10 @@ DemoEnvironment buildDemoEnvironment(const QString& folder) {
     } else {
         db::createLocalDatabase(embedded(local), wsdl);
         seedFeeTable(embedded(local));
+        // The demo's office runs the titles-and-documents system, so those orders get an act.
+        db::Connection connection(embedded(local));
+        connection.connect();
+        connection.execute(QStringLiteral("UPDATE PARAMETROS SET RTD = 'S'"));
     }
     ensure(rgi, [](const auto& p) {
         standins::createRgi(p, standins::RgiLayout::Newer, standins::Rows::Demo);
