@@ -25,6 +25,8 @@ void AppEnvironment::SetUp() {
 }
 
 void AppEnvironment::TearDown() {
+    otherWrite_.reset();
+    otherStation_.reset();
     data.reset();
     seam.reset();
     platform::setExecutableDir({});
@@ -89,6 +91,13 @@ QVariant AppEnvironment::localValue(const QString& sql, const QVariantMap& param
     connection.connect();
     db::Transaction read(connection);
     return db::scalar(read, sql, params).value_or(QVariant());
+}
+
+void AppEnvironment::holdLocked(const QString& databasePath, const QString& sql) {
+    otherStation_.emplace(testkit::embeddedParams(databasePath));
+    otherStation_->connect();
+    otherWrite_.emplace(*otherStation_);
+    db::Statement(*otherWrite_, sql).execute();
 }
 
 Tdm& AppEnvironment::start() {

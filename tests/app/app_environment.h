@@ -51,6 +51,9 @@ public:
     void onManagement(const QString& sql, const QVariantMap& params = {});
     void onLocal(const QString& sql, const QVariantMap& params = {});
     QVariant localValue(const QString& sql, const QVariantMap& params = {});
+    // Another workstation runs the statement on the database and keeps its transaction open
+    // until the test ends, so the rows it changed stay locked.
+    void holdLocked(const QString& databasePath, const QString& sql);
 
     // Creates the data module and runs start-up with the recording windows.
     Tdm& start();
@@ -60,6 +63,10 @@ public:
     std::optional<platform::ScopedInteraction> seam;
     RecordingWindows windows;
     std::optional<Tdm> data; // the data module of the last start
+
+private:
+    std::optional<db::Connection> otherStation_;
+    std::optional<db::Transaction> otherWrite_;
 };
 
 } // namespace apptest

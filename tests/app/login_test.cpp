@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 #include "platform/stored_password.h"
 #include "platform/support_code.h"
-#include "testkit/firebird.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,26 +200,7 @@ struct OkFailure {
     bool loggedIn;
 };
 
-class LoginOkFailure : public Login, public ::testing::WithParamInterface<OkFailure> {
-public:
-    // Another workstation that holds this workstation's row locked.
-    void lockWorkstationRow() {
-        otherStation.emplace(testkit::embeddedParams(localPath()));
-        otherStation->connect();
-        otherWrite.emplace(*otherStation);
-        db::Statement(*otherWrite, QStringLiteral("UPDATE MAQUINAS SET SALVAR = 'S'")).execute();
-    }
-
-protected:
-    void TearDown() override {
-        otherWrite.reset();
-        otherStation.reset();
-        Login::TearDown();
-    }
-
-    std::optional<db::Connection> otherStation;
-    std::optional<db::Transaction> otherWrite;
-};
+class LoginOkFailure : public Login, public ::testing::WithParamInterface<OkFailure> {};
 
 TEST_P(LoginOkFailure, ShowsOneWarningAndTheRowsStayAsTheyWere) {
     const OkFailure& c = GetParam();
@@ -265,7 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         OkFailure{"RowLocked",
                   {},
-                  [](LoginOkFailure& test, Tdm&) { test.lockWorkstationRow(); },
+                  [](LoginOkFailure& test, Tdm&) {
+                      test.holdLocked(test.localPath(),
+                                      QStringLiteral("UPDATE MAQUINAS SET SALVAR = 'S'"));
+                  },
                   "ANA",
                   kSaveFailure,
                   true},

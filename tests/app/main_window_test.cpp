@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/marker_files.h"
 #include "platform/support_code.h"
-#include "testkit/firebird.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -151,28 +150,7 @@ struct CodeFailure {
     QString message;
 };
 
-class OfficeCodeFailure : public MainWindow, public ::testing::WithParamInterface<CodeFailure> {
-public:
-    // Another workstation holds the office's row locked.
-    void lockOfficeRow() {
-        other.emplace(testkit::embeddedParams(managementPath()));
-        other->connect();
-        otherWrite.emplace(*other);
-        db::Statement(*otherWrite,
-                      QStringLiteral("UPDATE SERVENTIA SET RESPONSAVEL = 'X' WHERE CODIGO = 123"))
-            .execute();
-    }
-
-protected:
-    void TearDown() override {
-        otherWrite.reset();
-        other.reset();
-        MainWindow::TearDown();
-    }
-
-    std::optional<db::Connection> other;
-    std::optional<db::Transaction> otherWrite;
-};
+class OfficeCodeFailure : public MainWindow, public ::testing::WithParamInterface<CodeFailure> {};
 
 const QString kCodeFailure =
     QStringLiteral("NÃO FOI POSSÍVEL ALTERAR O CÓDIGO DA SERVENTIA!\r\rERRO: ");
@@ -209,10 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
                             "INSERT INTO SERVENTIA (CODIGO, DESCRICAO) VALUES (456, 'OUTRA')"));
                     },
                     QStringLiteral("456"), kCodeFailure},
-        CodeFailure{
-            "RowLocked",
-            [](MainWindow& test, Tdm&) { static_cast<OfficeCodeFailure&>(test).lockOfficeRow(); },
-            QStringLiteral("456"), kCodeFailure},
+        CodeFailure{"RowLocked",
+                    [](MainWindow& test, Tdm&) {
+                        // Another workstation holds the office's row locked.
+                        test.holdLocked(
+                            test.managementPath(),
+                            QStringLiteral("UPDATE SERVENTIA SET RESPONSAVEL = 'X' WHERE "
+                                           "CODIGO = 123"));
+                    },
+                    QStringLiteral("456"), kCodeFailure},
         CodeFailure{"ConnectionClosed",
                     [](MainWindow&, Tdm& module) { module.FDGerencial.disconnect(); },
                     QStringLiteral("456"), kCodeFailure}),
