@@ -146,14 +146,19 @@ void TFPrincipal::buildMenu() {
     miAtualizarTabelas->setObjectName(QStringLiteral("MnAtualizarTabelas"));
     connect(miAtualizarTabelas, &QAction::triggered, this, &TFPrincipal::atualizarTabelas);
     // Both support functions end the program once they have done their work.
-    const std::pair<const char*, bool (*)(Tdm&)> supportItems[] = {
-        {"Enviar Banco de Dados", enviarBancoDados}, {"Limpar Banco de Dados", limparBancoDados}};
-    for (const auto& [caption, function] : supportItems) {
-        connect(suporte->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
-                [this, function] {
-                    if (function(dm_))
-                        accept();
-                });
+    const struct {
+        const char* name;
+        const char* caption;
+        bool (*function)(Tdm&);
+    } supportItems[] = {{"MnEnviarBancoDados", "Enviar Banco de Dados", enviarBancoDados},
+                        {"MnLimparBancoDados", "Limpar Banco de Dados", limparBancoDados}};
+    for (const auto& item : supportItems) {
+        auto* action = suporte->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, [this, function = item.function] {
+            if (function(dm_))
+                accept();
+        });
     }
     auto* sair = Menu->addAction(QStringLiteral("Sair"));
     connect(sair, &QAction::triggered, this, &TFPrincipal::accept);

@@ -81,7 +81,7 @@ async def main():
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login.decode() == args.user
               and auth_data.password.decode() == args.password)
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)
 
     saver = Saver(args.outdir, args.drop)
     loop = asyncio.get_running_loop()
