@@ -156,6 +156,11 @@ TEST_F(Bundle, ToolRefusesTruncatedOrCorruptBundlesAndWritesNothing) {
 
 TEST_F(Bundle, FailureLeavesNoBundleUnderItsName) {
     writeFile(path(QStringLiteral("a.fb")), "x");
+    // A sparse file of 4 GiB: too large for the size field.
+    QFile large(path(QStringLiteral("grande.fdb")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(Q_INT64_C(0x100000000)));
+    large.close();
     struct Case {
         const char* what;
         QStringList files;
@@ -166,6 +171,7 @@ TEST_F(Bundle, FailureLeavesNoBundleUnderItsName) {
          path(QStringLiteral("p.zip"))},
         {"missing folder", {path(QStringLiteral("a.fb"))}, path(QStringLiteral("nada/p.zip"))},
         {"bundle over its own file", {path(QStringLiteral("a.fb"))}, path(QStringLiteral("a.fb"))},
+        {"file of 4 GiB", {path(QStringLiteral("grande.fdb"))}, path(QStringLiteral("g.zip"))},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(TGeral::EmpacotarArquivos(c.files, c.bundle), db::Error) << c.what;

@@ -27,6 +27,14 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A choice of the window and the folder it leads to.
+struct FolderCase {
+    const char* what;
+    support::CopyKind kind;
+    const char* cliente;
+    QString folder;
+};
+
 class SystemCopy : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,12 +81,7 @@ protected:
 };
 
 TEST_F(SystemCopy, TargetFolderPerChoice) {
-    struct Case {
-        const char* what;
-        support::CopyKind kind;
-        const char* cliente;
-        QString folder;
-    } cases[] = {
+    const FolderCase cases[] = {
         {"SOS with a client", support::CopyKind::Sos, "CARTORIO X",
          root() + QStringLiteral("RJ/Sondrelia/CARTORIO X/15-12-2026_09-05-09/")},
         {"SOS without a client", support::CopyKind::Sos, "",
@@ -136,12 +139,7 @@ TEST_F(SystemCopy, SosWithClientCopiesPacksAndWritesTheNoteOnce) {
 }
 
 TEST_F(SystemCopy, NoteIsWrittenOnceAndOnlyForSosWithAClient) {
-    struct Case {
-        const char* what;
-        support::CopyKind kind;
-        const char* cliente;
-        QString folder;
-    } cases[] = {
+    const FolderCase cases[] = {
         {"SOS without a client", support::CopyKind::Sos, "",
          root() + QStringLiteral("RJ/Sondrelia/")},
         {"Teste", support::CopyKind::Teste, "CARTORIO X",
