@@ -67,15 +67,16 @@ bool EnviarBancoDados(db::Connection& local, const QString& codigo, const QStrin
                       const std::function<void(const UploadValues&)>& upload) {
     const db::ConnectionParams params = local.params();
     const QString location = params.server + QLatin1Char(':') + params.database;
-    if (TGeral::ConexoesAtivas(location, params.user, params.password) >= 2) {
-        TGeral::Aviso(QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!"));
-        return false;
-    }
+    // Only where the file is can it be read; elsewhere no probe of the server is needed to say so.
     const QFileInfo database(params.database);
     if (!serverIsThisComputer(params.server) || !database.isFile() || !database.isReadable()) {
         TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SÓ PODE SER ENVIADO DO COMPUTADOR EM QUE "
                                      "ELE ESTÁ GRAVADO.\r\rBANCO DE DADOS: ") +
                       location);
+        return false;
+    }
+    if (TGeral::ConexoesAtivas(location, params.user, params.password) >= 2) {
+        TGeral::Aviso(QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!"));
         return false;
     }
     local.disconnect();

@@ -40,8 +40,8 @@ public:
 void EnviarBanco(const UploadValues& values, const platform::InstallationSettings& settings,
                  UploadDisplay& display);
 
-// The menu entry: refuses (with a warning, the program going on) while another workstation is
-// attached or when the database is not a file this computer can read; otherwise closes the local
+// The menu entry: refuses (with a warning, the program going on) when the database is not a file
+// this computer can read or while another workstation is attached; otherwise closes the local
 // connection, runs `upload` (the upload window) and returns true: the program must end.
 bool EnviarBancoDados(db::Connection& local, const QString& codigo, const QString& serventia,
                       const platform::InstallationSettings& settings,

@@ -180,6 +180,33 @@ TEST_F(Upload, MissingBundleFolderOrDatabaseIsReportedBeforeAnyMail) {
     EXPECT_TRUE(server.received().isEmpty());
 }
 
+TEST_F(Upload, DatabaseNotReadableOnThisComputerIsRefusedAndTheProgramGoesOn) {
+    struct Case {
+        const char* what;
+        QString server;
+        QString path;
+    } cases[] = {
+        {"on another server", QStringLiteral("servidor-do-cartorio"), database()},
+        {"not a file here", QString(), dir.path()},
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        db::Connection elsewhere(
+            db::ConnectionParams{c.server, c.path, 3050, QStringLiteral("SYSDBA"), {}, {}});
+        int uploads = 0;
+        EXPECT_FALSE(support::EnviarBancoDados(
+            elsewhere, QStringLiteral("123"), {}, platform::InstallationSettings{},
+            [&uploads](const support::UploadValues&) { ++uploads; }))
+            << c.what;
+        EXPECT_EQ(uploads, 0) << c.what;
+        ASSERT_EQ(ui.messages().size(), 1) << c.what;
+        EXPECT_TRUE(ui.messageTexts().first().startsWith(
+            QStringLiteral("O BANCO DE DADOS SÓ PODE SER ENVIADO DO COMPUTADOR EM QUE ELE ESTÁ "
+                           "GRAVADO.\r\rBANCO DE DADOS: ")))
+            << c.what;
+    }
+}
+
 class UploadOnServer : public testkit::ServerDatabaseTest {
 protected:
     platform::ScriptedInteraction ui;
