@@ -22,6 +22,9 @@ public:
 
     QProgressBar* Gauge;
 
+    // Escape does not close the window while the upload runs: it closes itself at the end.
+    void reject() override {}
+
 protected:
     void showEvent(QShowEvent* event) override;
 
