@@ -92,6 +92,7 @@ TEST_F(Upload, MenuEntryMailsTheBundledDatabaseThroughTheWindowAndLeavesNothing)
     EXPECT_EQ(mail[u"mail_from"].toString(), QStringLiteral("envio@kelvo.example"));
     EXPECT_EQ(mail[u"rcpt_tos"].toArray().toVariantList(),
               QVariantList{QStringLiteral("suporte@kelvo.example")});
+    EXPECT_EQ(mail[u"from"].toString(), QStringLiteral("envio@kelvo.example"));
     EXPECT_EQ(mail[u"to"].toString(), QStringLiteral("suporte@kelvo.example"));
     EXPECT_EQ(mail[u"subject"].toString(),
               QStringLiteral("Banco de Dados: 123 - CARTÓRIO DO 1º OFÍCIO"));
