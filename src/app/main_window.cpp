@@ -5,12 +5,14 @@
 #include "app/office_code.h"
 #include "app/parameters_window.h"
 #include "app/pedidos_window.h"
+#include "app/support_menu.h"
 #include "central/reference_tables.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
 #include "platform/internet.h"
 #include "platform/marker_files.h"
 #include "registers/register_systems.h"
+#include "support/windows/copiar_sistema_window.h"
 #include "ui/abrir_form.h"
 #include "ui/icon.h"
 #include "ui/open_target.h"
@@ -144,8 +146,21 @@ void TFPrincipal::buildMenu() {
     miAtualizarTabelas = webService->addAction(QStringLiteral("Atualizar Tabelas"));
     miAtualizarTabelas->setObjectName(QStringLiteral("MnAtualizarTabelas"));
     connect(miAtualizarTabelas, &QAction::triggered, this, &TFPrincipal::atualizarTabelas);
-    for (const char* item : {"Enviar Banco de Dados", "Limpar Banco de Dados"})
-        suporte->addAction(QString::fromUtf8(item))->setEnabled(false);
+    // Both support functions end the program once they have done their work.
+    const struct {
+        const char* name;
+        const char* caption;
+        bool (*function)(Tdm&);
+    } supportItems[] = {{"MnEnviarBancoDados", "Enviar Banco de Dados", enviarBancoDados},
+                        {"MnLimparBancoDados", "Limpar Banco de Dados", limparBancoDados}};
+    for (const auto& item : supportItems) {
+        auto* action = suporte->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, [this, function = item.function] {
+            if (function(dm_))
+                accept();
+        });
+    }
     auto* sair = Menu->addAction(QStringLiteral("Sair"));
     connect(sair, &QAction::triggered, this, &TFPrincipal::accept);
 }
@@ -198,7 +213,10 @@ QWidget* TFPrincipal::buildCentre() {
     sbUpdate = new QToolButton(centre);
     sbUpdate->setObjectName(QStringLiteral("sbUpdate"));
     sbUpdate->setText(QStringLiteral("Copiar..."));
-    sbUpdate->setEnabled(false); // the copy tool arrives with its own issue
+    connect(sbUpdate, &QToolButton::clicked, this, [this] {
+        CopiarUpx(dm_.settings, QStringLiteral("RJ"), QStringLiteral("Sondrelia"), lbVersao->text(),
+                  lbAtualizacao->text());
+    });
     onlineSpot->addWidget(sbUpdate, 1, 0, Qt::AlignRight);
     grid->addLayout(onlineSpot, 0, 1, 2, 1);
 

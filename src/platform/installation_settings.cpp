@@ -3,10 +3,42 @@
 #include "platform/ini_file.h"
 #include "platform/system_info.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace platform {
+
+namespace {
+
+// Where the support tools work when the installation names nothing of its own: the folders of the
+// original installation on Windows; elsewhere the program's own folder and the user's home, never
+// a folder every user may write into.
+QString defaultBundleFolder() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Kelvo\\Sondrelia\\");
+#else
+    return TGeral::DiretorioExe();
+#endif
+}
+
+QString defaultCopyTestFolder() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Kelvo\\Teste\\");
+#else
+    return QDir::homePath() + QStringLiteral("/Kelvo/Teste/");
+#endif
+}
+
+QString defaultPacker() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\upx501\\upx");
+#else
+    return QStringLiteral("upx");
+#endif
+}
+
+} // namespace
 
 bool openToOthers(const QString& path) {
 #ifdef Q_OS_UNIX
@@ -70,6 +102,26 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     s.supportEmail = get("SUPPORT", "EMAIL");
     s.supportWeb = get("SUPPORT", "WEB");
     s.supportSecret = get("SUPPORT", "CODE_SECRET").toUtf8();
+    s.smtpHost = get("SMTP", "HOST");
+    s.smtp = account("SMTP");
+    s.smtpCaFile = get("SMTP", "CA_FILE");
+    s.smtpFrom = get("SMTP", "FROM");
+    s.smtpTo = get("SMTP", "TO");
+    auto orDefault = [](const QString& value, const QString& fallback) {
+        return value.isEmpty() ? fallback : value;
+    };
+    s.bundleFolder = orDefault(get("SUPPORT", "BUNDLE_FOLDER"), defaultBundleFolder());
+    s.supportShareRoot = get("SUPPORT", "SHARE_ROOT");
+    s.copyTestFolder = orDefault(get("SUPPORT", "TEST_FOLDER"), defaultCopyTestFolder());
+    s.packerCommand = orDefault(get("SUPPORT", "PACKER"), defaultPacker());
+
+    const QString port = get("SMTP", "PORT");
+    bool portOk = port.isEmpty();
+    if (!portOk)
+        s.smtpPort = port.toInt(&portOk);
+    if (!portOk || s.smtpPort < 1 || s.smtpPort > 65535)
+        throw SettingsError(
+            QStringLiteral("VALOR INVÁLIDO EM [SMTP] PORT NO ARQUIVO \"%1\".").arg(name));
 
     const QString offset = get("GERENCIAL", "PASSWORD_OFFSET");
     bool ok = offset.isEmpty();

@@ -43,6 +43,22 @@ struct InstallationSettings {
     QString supportEmail;
     QString supportWeb;
 
+    // The upload of the database to support: the mail server (STARTTLS always required) with its
+    // account, CA file (empty: the system's store), sender and the support mailbox; and the folder
+    // where the bundle is written.
+    QString smtpHost;
+    int smtpPort = 587;
+    Account smtp;
+    QString smtpCaFile;
+    QString smtpFrom;
+    QString smtpTo;
+    QString bundleFolder;
+    // The copy tool: the support share's root, the local test folder and the packer's command
+    // (a program with its arguments; the copied file is added as the last argument).
+    QString supportShareRoot;
+    QString copyTestFolder;
+    QString packerCommand;
+
     // Offset of the stored password form shared with the management system.
     int passwordOffset = 0;
     // Secret behind the support code; without it no support code is accepted.

@@ -5,6 +5,7 @@
 #include "platform/marker_files.h"
 #include "platform/support_code.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
@@ -89,7 +90,28 @@ TEST_F(MainWindow, EnvironmentPanelAndWebsitePerAmbiente) {
 
 TEST_F(MainWindow, CopyButtonShownByMarkerFile) {
     setMarker(platform::kMarkerCopyTool);
-    withMainWindow([](Tdm&, TFPrincipal& window) { EXPECT_TRUE(window.sbUpdate->isVisible()); });
+    withMainWindow([](Tdm&, TFPrincipal& window) {
+        EXPECT_TRUE(window.sbUpdate->isVisible());
+        EXPECT_TRUE(window.sbUpdate->isEnabled());
+    });
+}
+
+TEST_F(MainWindow, SupportMenuClearsTheDatabaseAndEndsTheProgram) {
+    ui.answerPasswords({platform::supportCode(kSupportSecret, kNow)});
+    ui.answerQuestions({true});
+    withMainWindow([](Tdm&, TFPrincipal& window) {
+        auto* enviar = window.findChild<QAction*>(QStringLiteral("MnEnviarBancoDados"));
+        auto* limpar = window.findChild<QAction*>(QStringLiteral("MnLimparBancoDados"));
+        ASSERT_TRUE(enviar && limpar);
+        EXPECT_TRUE(enviar->isEnabled());
+        EXPECT_TRUE(limpar->isEnabled());
+        limpar->trigger();
+        EXPECT_FALSE(window.isVisible()); // the program ends
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM MAQUINAS")).toInt(), 0);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT AMBIENTE FROM PARAMETROS")).toString(),
+              QStringLiteral("H"));
 }
 
 TEST_F(MainWindow, OfficeCodeChangeNeedsTheSupportCode) {

@@ -105,6 +105,32 @@ TEST_F(SettingsFiles, LoadsEverySetting) {
     EXPECT_EQ(s.supportPhone, QStringLiteral("(21) 1"));
 }
 
+TEST_F(SettingsFiles, SupportToolSettingsAndTheirDefaults) {
+    const auto given = platform::InstallationSettings::load(write(
+        QStringLiteral("smtp.ini"), "[SMTP]\nHOST=smtp.example\nPORT=2525\nUSER=u\nPASSWORD=p\n"
+                                    "FROM=de@x.example\nTO=para@x.example\nCA_FILE=/ca.pem\n"
+                                    "[SUPPORT]\nBUNDLE_FOLDER=/b/\nSHARE_ROOT=//s/suporte/\n"
+                                    "TEST_FOLDER=/t/\nPACKER=upx --best\n"));
+    EXPECT_EQ(given.smtpHost, QStringLiteral("smtp.example"));
+    EXPECT_EQ(given.smtpPort, 2525);
+    EXPECT_EQ(given.smtp.password, QStringLiteral("p"));
+    EXPECT_EQ(given.smtpFrom, QStringLiteral("de@x.example"));
+    EXPECT_EQ(given.smtpTo, QStringLiteral("para@x.example"));
+    EXPECT_EQ(given.smtpCaFile, QStringLiteral("/ca.pem"));
+    EXPECT_EQ(given.bundleFolder, QStringLiteral("/b/"));
+    EXPECT_EQ(given.supportShareRoot, QStringLiteral("//s/suporte/"));
+    EXPECT_EQ(given.copyTestFolder, QStringLiteral("/t/"));
+    EXPECT_EQ(given.packerCommand, QStringLiteral("upx --best"));
+
+    const auto defaults =
+        platform::InstallationSettings::load(write(QStringLiteral("empty.ini"), "[SMTP]\n"));
+    EXPECT_EQ(defaults.smtpPort, 587);
+    EXPECT_FALSE(defaults.bundleFolder.isEmpty());
+    EXPECT_FALSE(defaults.copyTestFolder.isEmpty());
+    EXPECT_FALSE(defaults.packerCommand.isEmpty());
+    EXPECT_TRUE(defaults.supportShareRoot.isEmpty()); // no share is guessed
+}
+
 TEST_F(SettingsFiles, RefusesMissingOpenOrInvalidFiles) {
     using P = QFileDevice;
     struct Case {
@@ -117,6 +143,8 @@ TEST_F(SettingsFiles, RefusesMissingOpenOrInvalidFiles) {
         {"world.ini", "[DATABASE]\n", P::ReadOwner | P::WriteOwner | P::ReadOther, "OUTROS"},
         {"offset.ini", "[GERENCIAL]\nPASSWORD_OFFSET=abc\n", P::ReadOwner, "PASSWORD_OFFSET"},
         {"big.ini", "[GERENCIAL]\nPASSWORD_OFFSET=300\n", P::ReadOwner, "PASSWORD_OFFSET"},
+        {"port.ini", "[SMTP]\nPORT=porta\n", P::ReadOwner, "PORT"},
+        {"port0.ini", "[SMTP]\nPORT=0\n", P::ReadOwner, "PORT"},
     };
     for (const auto& c : cases) {
         const auto path = write(QString::fromLatin1(c.name), c.content, c.permissions);

@@ -1,0 +1,32 @@
+#include "app/support_menu.h"
+
+#include "app/data_module.h"
+#include "platform/dialogs.h"
+#include "support/reset_database.h"
+#include "support/upload_database.h"
+#include "support/windows/enviar_bd_window.h"
+
+bool enviarBancoDados(Tdm& dm) {
+    const QString serventia = dm.gServentia.eof()
+                                  ? QString()
+                                  : dm.gServentia.field(QStringLiteral("DESCRICAO")).toString();
+    try {
+        return support::EnviarBancoDados(dm.FDCertidao, dm.codigoServentia(), serventia,
+                                         dm.settings, [&dm](const support::UploadValues& values) {
+                                             TGeral::EnviarBancoDados(values, dm.settings);
+                                         });
+    } catch (const db::Error& e) {
+        TGeral::Aviso(e.text());
+        return false;
+    }
+}
+
+bool limparBancoDados(Tdm& dm) {
+    try {
+        return support::LimparBancoDados(dm.FDCertidao, dm.settings.supportSecret,
+                                         dm.centralSettings());
+    } catch (const db::Error& e) {
+        TGeral::Aviso(e.text());
+        return false;
+    }
+}

@@ -1,0 +1,143 @@
+#include "support/upload_mail.h"
+
+#include "central/http.h"
+#include "db/error.h"
+#include "platform/clock.h"
+
+#include <QFileInfo>
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <memory>
+
+namespace support {
+
+namespace {
+
+// A transfer that moves nothing for this long is abandoned.
+constexpr long kStallSeconds = 60;
+
+struct MimeDeleter {
+    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using List = std::unique_ptr<curl_slist, ListDeleter>;
+
+void append(List& list, const QByteArray& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    if (!grown)
+        throw db::Error(QStringLiteral("MEMÓRIA INSUFICIENTE PARA PREPARAR A MENSAGEM."));
+    static_cast<void>(list.release());
+    list.reset(grown);
+}
+
+struct Transfer {
+    const MailProgress& progress;
+    qint64 estimate; // the size when libcurl does not know it
+};
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent) {
+    const auto& transfer = *static_cast<const Transfer*>(user);
+    if (transfer.progress)
+        transfer.progress(total > 0 ? static_cast<qint64>(total) : transfer.estimate,
+                          static_cast<qint64>(sent));
+    return 0;
+}
+
+// The attachment's size in base64, lines of 76 characters ended by CRLF: the bulk of the message,
+// which libcurl does not size beforehand for mail.
+qint64 encodedSize(qint64 bytes) {
+    const qint64 characters = (bytes + 2) / 3 * 4;
+    return characters + (characters + 75) / 76 * 2;
+}
+
+QByteArray address(const QString& mailbox) {
+    return '<' + mailbox.toUtf8() + '>';
+}
+
+} // namespace
+
+QByteArray encodedHeaderText(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n')
+            return "=?UTF-8?B?" + utf8.toBase64() + "?=";
+    }
+    return utf8;
+}
+
+void sendSupportMail(const platform::InstallationSettings& settings, const SupportMail& mail,
+                     const MailProgress& progress) {
+    if (settings.smtpHost.isEmpty() || settings.smtpFrom.isEmpty() || settings.smtpTo.isEmpty())
+        throw db::Error(QStringLiteral("O ENVIO DE E-MAIL AO SUPORTE NÃO ESTÁ CONFIGURADO NESTA "
+                                       "INSTALAÇÃO."));
+    central::CurlHandle handle;
+    CURL* curl = handle.get();
+    if (!curl)
+        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE DE E-MAIL."));
+
+    const QByteArray url =
+        QStringLiteral("smtp://%1:%2/").arg(settings.smtpHost).arg(settings.smtpPort).toUtf8();
+    const QByteArray user = settings.smtp.user.toUtf8();
+    const QByteArray password = settings.smtp.password.toUtf8();
+    const QByteArray caFile = settings.smtpCaFile.toLocal8Bit();
+    const QByteArray from = address(settings.smtpFrom);
+    const QByteArray body = mail.body.toUtf8();
+    const QByteArray attachment = mail.attachmentPath.toLocal8Bit();
+    const QByteArray attachmentName = mail.attachmentName.toUtf8();
+
+    List recipients;
+    append(recipients, address(settings.smtpTo));
+    List headers;
+    append(headers, "Date: " + platform::now().toString(Qt::RFC2822Date).toLatin1());
+    append(headers, "From: " + from);
+    append(headers, "To: " + address(settings.smtpTo));
+    append(headers, "Subject: " + encodedHeaderText(mail.subject));
+
+    const std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(curl));
+    curl_mimepart* text = curl_mime_addpart(mime.get());
+    curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "quoted-printable");
+    curl_mimepart* file = curl_mime_addpart(mime.get());
+    if (curl_mime_filedata(file, attachment.constData()) != CURLE_OK)
+        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL ANEXAR \"%1\".").arg(mail.attachmentPath));
+    curl_mime_filename(file, attachmentName.constData());
+    curl_mime_type(file, "application/octet-stream");
+    curl_mime_encoder(file, "base64");
+
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    const Transfer transfer{progress, encodedSize(QFileInfo(mail.attachmentPath).size())};
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(curl);
+    if (result != CURLE_OK)
+        throw db::Error(
+            QString::fromUtf8(std::strlen(errorText) > 0 ? errorText : curl_easy_strerror(result)));
+}
+
+} // namespace support

@@ -1,0 +1,38 @@
+// The support staff's side of the database upload: packs files into a bundle exactly as the
+// program does, and unpacks a received bundle after checking all of it.
+// Usage: sondrelia-bundle pack BUNDLE FILE...
+//        sondrelia-bundle unpack BUNDLE DIR
+
+#include "db/error.h"
+#include "support/bundle_reader.h"
+#include "support/bundle_writer.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    const QString command = args.value(1);
+    const bool pack = command == u"pack" && args.size() >= 4;
+    const bool unpack = command == u"unpack" && args.size() == 4;
+    if (!pack && !unpack) {
+        err << "usage: sondrelia-bundle pack BUNDLE FILE...\n"
+               "       sondrelia-bundle unpack BUNDLE DIR\n";
+        return 2;
+    }
+    try {
+        if (pack) {
+            TGeral::EmpacotarArquivos(args.mid(3), args.at(2));
+        } else {
+            for (const QString& name : support::unpackBundle(args.at(2), args.at(3)))
+                out << name << '\n';
+        }
+        return 0;
+    } catch (const db::Error& e) {
+        err << e.text() << '\n';
+        return 1;
+    }
+}
