@@ -2,7 +2,6 @@
 
 #include "app/data_module.h"
 #include "app/detalhes_window.h"
-#include "app/window_controls.h"
 #include "platform/dialogs.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
@@ -11,6 +10,7 @@
 #include "ui/dataset_model.h"
 #include "ui/error_report.h"
 #include "ui/icon.h"
+#include "ui/window_controls.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -170,20 +170,21 @@ TFConsulta::TFConsulta(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 QWidget* TFConsulta::buildTopBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    pkData1 = datePicker(bar, u"pkData1"_s);
-    pkData2 = datePicker(bar, u"pkData2"_s);
-    row->addWidget(labelled(bar, u"Início"_s, pkData1));
-    row->addWidget(labelled(bar, u"Fim"_s, pkData2));
-    SbConsultar = speedButton(bar, u"SbConsultar"_s, u"Consultar"_s, u"VISUALIZAR POR PERÍODO"_s,
-                              ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
+    pkData1 = ui::datePicker(bar, u"pkData1"_s);
+    pkData2 = ui::datePicker(bar, u"pkData2"_s);
+    row->addWidget(ui::labelled(bar, u"Início"_s, pkData1));
+    row->addWidget(ui::labelled(bar, u"Fim"_s, pkData2));
+    SbConsultar =
+        ui::speedButton(bar, u"SbConsultar"_s, u"Consultar"_s, u"VISUALIZAR POR PERÍODO"_s,
+                        ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
     SbSincronizar =
-        speedButton(bar, u"SbSincronizar"_s, u"Sincronizar"_s, u"SINCRONIZAR PEDIDOS ONLINE"_s,
-                    ui::icon(u"view-refresh"_s, QStyle::SP_BrowserReload));
-    SbExigencias = speedButton(bar, u"SbExigencias"_s, u"Exigências"_s, u"EXIGÊNCIAS"_s,
-                               ui::icon(u"dialog-warning"_s, QStyle::SP_MessageBoxWarning));
+        ui::speedButton(bar, u"SbSincronizar"_s, u"Sincronizar"_s, u"SINCRONIZAR PEDIDOS ONLINE"_s,
+                        ui::icon(u"view-refresh"_s, QStyle::SP_BrowserReload));
+    SbExigencias = ui::speedButton(bar, u"SbExigencias"_s, u"Exigências"_s, u"EXIGÊNCIAS"_s,
+                                   ui::icon(u"dialog-warning"_s, QStyle::SP_MessageBoxWarning));
     sbReenviar =
-        speedButton(bar, u"sbReenviar"_s, u"Reenviar"_s, u"REENVIAR ATO PARA O SISTEMA KELVO"_s,
-                    ui::icon(u"mail-send"_s, QStyle::SP_ArrowRight));
+        ui::speedButton(bar, u"sbReenviar"_s, u"Reenviar"_s, u"REENVIAR ATO PARA O SISTEMA KELVO"_s,
+                        ui::icon(u"mail-send"_s, QStyle::SP_ArrowRight));
     for (auto* button : {SbConsultar, SbSincronizar, SbExigencias, sbReenviar})
         row->addWidget(button);
     row->addStretch();
@@ -195,7 +196,7 @@ QWidget* TFConsulta::buildTopBar() {
 }
 
 void TFConsulta::buildStatusBar() {
-    Barra = countStatusBar(this, pnQuantidade);
+    Barra = ui::countStatusBar(this, pnQuantidade);
     shGratuito = new QLabel(Barra);
     shGratuito->setObjectName(u"shGratuito"_s);
     shGratuito->setFixedSize(16, 16);
@@ -339,8 +340,8 @@ bool TFConsulta::eventFilter(QObject* watched, QEvent* event) {
         inverterMarca();
         break;
     case QEvent::KeyPress:
-        if (dateRangeKey(this, watched, *static_cast<QKeyEvent*>(event), pkData1, pkData2,
-                         SbConsultar))
+        if (ui::dateRangeKey(this, watched, *static_cast<QKeyEvent*>(event), pkData1, pkData2,
+                             SbConsultar))
             return true;
         break;
     default:

@@ -2,7 +2,6 @@
 
 #include "app/data_module.h"
 #include "app/detalhes_window.h"
-#include "app/window_controls.h"
 #include "central/listing_request.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
@@ -11,6 +10,7 @@
 #include "requests/listing.h"
 #include "ui/abrir_form.h"
 #include "ui/icon.h"
+#include "ui/window_controls.h"
 
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -79,19 +79,19 @@ TFPedidos::TFPedidos(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 QWidget* TFPedidos::buildTopBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    pkData1 = datePicker(bar, u"pkData1"_s);
-    pkData2 = datePicker(bar, u"pkData2"_s);
+    pkData1 = ui::datePicker(bar, u"pkData1"_s);
+    pkData2 = ui::datePicker(bar, u"pkData2"_s);
     edPesquisa = new QLineEdit(bar);
     edPesquisa->setObjectName(u"edPesquisa"_s);
     edPesquisa->setMinimumWidth(edPesquisa->fontMetrics().averageCharWidth() * 40);
-    row->addWidget(labelled(bar, u"Início"_s, pkData1));
-    row->addWidget(labelled(bar, u"Fim"_s, pkData2));
-    row->addWidget(labelled(bar, u"CERP"_s, edPesquisa));
-    SbConsultar = speedButton(bar, u"SbConsultar"_s, u"Consultar"_s,
-                              u"VISUALIZAR PEDIDOS DISPONÍVEIS NO WEBSERVICE"_s,
-                              ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
-    SbImportar = speedButton(bar, u"SbImportar"_s, u"Importar"_s, u"IMPORTAR PEDIDOS"_s,
-                             ui::icon(u"document-import"_s, QStyle::SP_ArrowDown));
+    row->addWidget(ui::labelled(bar, u"Início"_s, pkData1));
+    row->addWidget(ui::labelled(bar, u"Fim"_s, pkData2));
+    row->addWidget(ui::labelled(bar, u"CERP"_s, edPesquisa));
+    SbConsultar = ui::speedButton(bar, u"SbConsultar"_s, u"Consultar"_s,
+                                  u"VISUALIZAR PEDIDOS DISPONÍVEIS NO WEBSERVICE"_s,
+                                  ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
+    SbImportar = ui::speedButton(bar, u"SbImportar"_s, u"Importar"_s, u"IMPORTAR PEDIDOS"_s,
+                                 ui::icon(u"document-import"_s, QStyle::SP_ArrowDown));
     row->addWidget(SbConsultar);
     row->addWidget(SbImportar);
     row->addStretch();
@@ -101,7 +101,7 @@ QWidget* TFPedidos::buildTopBar() {
 }
 
 void TFPedidos::buildStatusBar() {
-    Barra = countStatusBar(this, pnQuantidade);
+    Barra = ui::countStatusBar(this, pnQuantidade);
 }
 
 void TFPedidos::consultar() {
@@ -160,7 +160,8 @@ void TFPedidos::done(int result) {
 
 bool TFPedidos::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
-        dateRangeKey(this, watched, *static_cast<QKeyEvent*>(event), pkData1, pkData2, SbConsultar))
+        ui::dateRangeKey(this, watched, *static_cast<QKeyEvent*>(event), pkData1, pkData2,
+                         SbConsultar))
         return true;
     return QDialog::eventFilter(watched, event);
 }

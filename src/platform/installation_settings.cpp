@@ -98,6 +98,8 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     s.internetCheckUrl = get("WEB", "INTERNET_CHECK_URL");
     s.websiteProduction = get("WEB", "SITE_PRODUCTION");
     s.websiteHomologation = get("WEB", "SITE_HOMOLOGATION");
+    s.masMountFolder = get("SIGNING", "MAS_MOUNT_FOLDER");
+    s.pkcs11Module = get("SIGNING", "PKCS11_MODULE");
     s.supportPhone = get("SUPPORT", "PHONE");
     s.supportEmail = get("SUPPORT", "EMAIL");
     s.supportWeb = get("SUPPORT", "WEB");

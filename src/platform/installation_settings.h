@@ -39,6 +39,11 @@ struct InstallationSettings {
     QString websiteProduction;
     QString websiteHomologation;
 
+    // Certificate-file signing: where the transmission module's share is mounted (outside
+    // Windows), and the PKCS#11 module of the office's token or smart card (empty: none).
+    QString masMountFolder;
+    QString pkcs11Module;
+
     QString supportPhone;
     QString supportEmail;
     QString supportWeb;

@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -31,6 +32,13 @@ Key newKey() {
     return key;
 }
 
+// Signatures of certificate files are RSA.
+Key newRsaKey() {
+    Key key(EVP_RSA_gen(2048), EVP_PKEY_free);
+    check(key != nullptr, "key generation");
+    return key;
+}
+
 void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
@@ -47,6 +55,9 @@ struct Validity {
 };
 
 constexpr long day = 24L * 3600L;
+
+// In place of the alternative names: a certificate that signs documents, not a server's.
+const char* const kSigner = "signer";
 
 // A certificate for `key`; self-signed when `issuer` is null.
 Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, Validity validity,
@@ -72,7 +83,11 @@ Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, V
     X509* signer = issuer ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
-    if (altNames) {
+    if (altNames == kSigner) {
+        addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
+        addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature,nonRepudiation");
+        addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
+    } else if (altNames) {
         addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature");
         addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
@@ -103,6 +118,20 @@ void writePem(const QString& path, X509* cert, EVP_PKEY* key) {
     check(file.open(QIODevice::WriteOnly, key ? ownerOnly : shared) &&
               file.setPermissions(key ? ownerOnly : shared) && file.write(data, size) == size,
           "file");
+}
+
+// A PKCS#12 file with the certificate and, when given, its key, protected by the password.
+void writePkcs12(const QString& path, X509* cert, EVP_PKEY* key, const QByteArray& password) {
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
+        PKCS12_create(password.constData(), "Sondrelia", key, cert, nullptr, 0, 0, 0, 0, 0),
+        PKCS12_free);
+    check(p12 != nullptr, "PKCS#12");
+    const QByteArray name = QFile::encodeName(path);
+    BIO* bio = BIO_new_file(name.constData(), "wb");
+    check(bio != nullptr, "file");
+    const bool ok = i2d_PKCS12_bio(bio, p12.get()) == 1;
+    BIO_free(bio);
+    check(ok, "PKCS#12");
 }
 
 } // namespace
@@ -141,6 +170,40 @@ void makeTestCertificates(const QString& dir) {
         const QString base = QString::fromLatin1(leaf.base);
         writePem(folder.filePath(base + QStringLiteral(".pem")), cert.get(), nullptr);
         writePem(folder.filePath(base + QStringLiteral(".key")), nullptr, key.get());
+    }
+}
+
+void makeSigningCertificates(const QString& dir, const QString& password) {
+    const QDir folder(dir);
+    const auto path = [&](const QString& file) { return folder.filePath(file); };
+    const QByteArray secret = password.toUtf8();
+
+    const Key caKey = newKey();
+    const Certificate ca = issue(caKey.get(), "Sondrelia AC de assinatura de testes", nullptr,
+                                 {-day, 3650 * day}, nullptr, nullptr);
+    writePem(path(QStringLiteral("signing-ca.pem")), ca.get(), nullptr);
+
+    struct Signer {
+        const char* base;
+        const char* commonName;
+        Validity validity;
+        bool withKey;
+    };
+    const Signer signers[] = {
+        {"office", "CARTORIO DE TESTES:00000000000191", {-day, 825 * day}, true},
+        {"office-expired", "CARTORIO VENCIDO:00000000000191", {-30 * day, -day}, true},
+        {"office-notyet", "CARTORIO FUTURO:00000000000191", {10 * day, 40 * day}, true},
+        {"office-nokey", "CARTORIO SEM CHAVE:00000000000191", {-day, 825 * day}, false},
+    };
+    for (const Signer& signer : signers) {
+        const Key key = newRsaKey();
+        const Certificate cert =
+            issue(key.get(), signer.commonName, kSigner, signer.validity, ca.get(), caKey.get());
+        const QString base = QString::fromLatin1(signer.base);
+        writePkcs12(path(base + QStringLiteral(".p12")), cert.get(),
+                    signer.withKey ? key.get() : nullptr, secret);
+        writePem(path(base + QStringLiteral(".pem")), cert.get(), nullptr);
+        writePem(path(base + QStringLiteral(".key")), nullptr, key.get());
     }
 }
 

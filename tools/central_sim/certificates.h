@@ -1,6 +1,7 @@
 #pragma once
 // Test certificates for the simulated central: a certificate authority, a server certificate
-// for 127.0.0.1 and localhost, and the faulty ones the transport must refuse.
+// for 127.0.0.1 and localhost, and the faulty ones the transport must refuse; and the office's
+// signing certificates for the certificate files.
 
 #include <QString>
 
@@ -14,5 +15,15 @@ namespace central_sim {
 //   untrusted.pem, untrusted.key  valid, for 127.0.0.1, issued by an authority nobody trusts
 // Throws std::runtime_error when OpenSSL fails.
 void makeTestCertificates(const QString& dir);
+
+// Writes into `dir` (which must exist) a test authority for signed certificate files and RSA
+// signing certificates issued by it:
+//   signing-ca.pem                       the authority that verifiers trust
+//   office.p12   (.pem, .key)            valid, key and certificate, protected by `password`
+//   office-expired.p12 (.pem, .key)      validity ended yesterday
+//   office-notyet.p12  (.pem, .key)      valid only from ten days on
+//   office-nokey.p12   (.pem, .key)      valid, but the PKCS#12 file holds the certificate only
+// Throws std::runtime_error when OpenSSL fails.
+void makeSigningCertificates(const QString& dir, const QString& password);
 
 } // namespace central_sim

@@ -1,4 +1,4 @@
-#include "app/window_controls.h"
+#include "ui/window_controls.h"
 
 #include "platform/clock.h"
 
@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace ui {
 
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
     auto* picker = new QDateEdit(platform::now().date(), parent);
@@ -76,3 +78,5 @@ bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWi
     }
     return false;
 }
+
+} // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
-// The controls the order windows share: date pickers starting at today, a caption over a control,
-// and the large flat speed buttons of their top bars.
+// The controls windows share: date pickers starting at today, a caption over a control, the large
+// flat speed buttons of their top bars, and the keys of a date range.
 
 #include <QIcon>
 #include <QString>
@@ -14,6 +14,8 @@ class QStatusBar;
 class QToolButton;
 class QWidget;
 
+namespace ui {
+
 QDateEdit* datePicker(QWidget* parent, const QString& name);
 // A box with the caption over the control; the control moves into it.
 QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control);
@@ -25,3 +27,5 @@ QStatusBar* countStatusBar(QWidget* parent, QLabel*& count);
 // the second, Enter in the second searches. True when the key was taken.
 bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWidget* firstDate,
                   QWidget* secondDate, QAbstractButton* search);
+
+} // namespace ui

@@ -1,0 +1,151 @@
+#include "signing/signing_pass.h"
+
+#include "db/error.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "signing/certificate_file.h"
+#include "signing/xml_signer.h"
+
+#include <QFile>
+
+namespace signing {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct Par {
+    QString xml;
+    QString pdf;
+};
+
+// The shown XML files, in list order, with their shown PDF.
+QList<Par> paresMostrados(const ListasAssinatura& listas) {
+    QHash<QString, QString> pdfs;
+    for (int row = 0; row < listas.mPdf.rowCount(); ++row)
+        pdfs.insert(listas.mPdf.value(row, u"NAME"_s).toString(),
+                    listas.mPdf.value(row, u"FILE"_s).toString());
+    QList<Par> pares;
+    for (int row = 0; row < listas.mXml.rowCount(); ++row) {
+        const auto pdf = pdfs.constFind(listas.mXml.value(row, u"NAME"_s).toString());
+        if (pdf != pdfs.cend())
+            pares.append({listas.mXml.value(row, u"FILE"_s).toString(), *pdf});
+    }
+    return pares;
+}
+
+// Keeps the first copy of an original: one already in the originals folder stays as it is.
+void guardarOriginal(const PastasAssinatura& pastas, const QString& file) {
+    const QString target = pastas.origem + file;
+    if (QFile::exists(target))
+        return;
+    QFile source(pastas.trabalho + file);
+    if (!source.copy(target))
+        throw db::Error(
+            u"NÃO FOI POSSÍVEL COPIAR O ARQUIVO \"%1\" PARA A PASTA DE ORIGINAIS: %2"_s.arg(
+                file, source.errorString()));
+}
+
+std::optional<SigningKey> escolherUsavel(const EscolhaCertificado& escolher) {
+    try {
+        std::optional<SigningKey> key = escolher();
+        if (key)
+            checkUsable(key->certificate(), key->key(), platform::now());
+        return key;
+    } catch (const db::Error& e) {
+        TGeral::Aviso(u"ERRO: "_s + e.text());
+        return std::nullopt;
+    }
+}
+
+void assinarTodos(const QList<Par>& pares, const PastasAssinatura& pastas, const SigningKey& key) {
+    const XmlSigner signer(key);
+    for (const Par& par : pares) {
+        guardarOriginal(pastas, par.xml);
+        guardarOriginal(pastas, par.pdf);
+        AssinarArquivo(pastas.trabalho + par.xml, pastas.assinados + par.xml, signer,
+                       platform::now());
+    }
+}
+
+// Removes the sources of every signed pair; those that cannot be removed are named.
+QStringList removerOriginais(const QList<Par>& pares, const PastasAssinatura& pastas) {
+    QStringList kept;
+    for (const Par& par : pares)
+        for (const QString& file : {par.xml, par.pdf})
+            if (!QFile::remove(pastas.trabalho + file) && QFile::exists(pastas.trabalho + file))
+                kept << file;
+    return kept;
+}
+
+void listar(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo) {
+    listas.mXml = listarArquivos(pastas.trabalho, u"*.xml"_s, u"PDF"_s);
+    listas.mPdf = listarArquivos(pastas.trabalho, u"*.pdf"_s, u"XML"_s);
+    filtrarPorData(listas.mXml, periodo.inicio, periodo.fim);
+    filtrarPorData(listas.mPdf, periodo.inicio, periodo.fim);
+}
+
+void listarMas(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo) {
+    try {
+        listas.mAto = listarArquivos(pastas.mas, u"*.pdf"_s);
+        filtrarPorData(listas.mAto, periodo.inicio, periodo.fim);
+    } catch (const db::Error& e) {
+        listas.mAto = db::Dataset({u"NAME"_s, u"FILE"_s, u"DATA"_s});
+        TGeral::Processando(false);
+        TGeral::Aviso(u"ERRO AO ABRIR CAMINHO DO MAS.\r\rERRO: "_s + e.text());
+    }
+}
+
+} // namespace
+
+bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo) {
+    TGeral::Processando(true, u"Aguarde..."_s);
+    try {
+        listar(listas, pastas, periodo);
+    } catch (const db::Error& e) {
+        TGeral::Processando(false);
+        TGeral::Aviso(e.text());
+        return false;
+    }
+    listarMas(listas, pastas, periodo);
+    marcarPares(listas);
+    listas.mXml.first();
+    seguir(listas.mXml, listas.mPdf);
+    TGeral::Processando(false);
+    return true;
+}
+
+bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo,
+                  const EscolhaCertificado& escolher) {
+    if (listas.mXml.isEmpty() || listas.mPdf.isEmpty())
+        return false;
+    const std::optional<SigningKey> key = escolherUsavel(escolher);
+    if (!key) {
+        TGeral::Aviso(u"CERTIFICADO NÃO SELECIONADO!"_s);
+        return false;
+    }
+    const QList<Par> pares = paresMostrados(listas);
+    TGeral::Processando(true, u"Aguarde..."_s);
+    try {
+        criarPastas(pastas);
+        assinarTodos(pares, pastas, *key);
+    } catch (const db::Error& e) {
+        // Nothing was removed: the next pass handles every pair again.
+        TGeral::Processando(false);
+        TGeral::Aviso(u"ERRO: "_s + e.text());
+        return false;
+    }
+    const QStringList kept = removerOriginais(pares, pastas);
+    TGeral::Processando(false);
+    Consultar(listas, pastas, periodo);
+    if (!kept.isEmpty()) {
+        TGeral::Aviso(u"OS ARQUIVOS FORAM ASSINADOS, MAS NÃO FOI POSSÍVEL REMOVER DA PASTA DE "
+                      "TRABALHO:\r\r"_s +
+                      kept.join(u"\r"_s));
+        return false;
+    }
+    TGeral::Aviso(u"ARQUIVOS GERADOS COM SUCESSO!\r\rA TRANSMISSÃO DEVERÁ SER FEITA PELO MAS."_s);
+    return true;
+}
+
+} // namespace signing

@@ -1,0 +1,104 @@
+#include "signing/token.h"
+
+#include "db/error.h"
+
+#include <QFileInfo>
+
+#include <libp11.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+namespace signing {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The loaded module with its slotList; the keys taken from it stay usable while it lives.
+struct Module {
+    PKCS11_CTX* context = nullptr;
+    PKCS11_SLOT* slotList = nullptr;
+    unsigned int count = 0;
+
+    ~Module() {
+        if (slotList)
+            PKCS11_release_all_slots(context, slotList, count);
+        if (context) {
+            PKCS11_CTX_unload(context);
+            PKCS11_CTX_free(context);
+        }
+    }
+};
+
+std::shared_ptr<Module> openModule(const QString& modulePath) {
+    auto module = std::make_shared<Module>();
+    module->context = PKCS11_CTX_new();
+    const QByteArray path = QFileInfo(modulePath).absoluteFilePath().toLocal8Bit();
+    if (module->context == nullptr || modulePath.isEmpty() ||
+        PKCS11_CTX_load(module->context, path.constData()) != 0) {
+        PKCS11_CTX_free(std::exchange(module->context, nullptr));
+        throw db::Error(u"NÃO FOI POSSÍVEL CARREGAR O MÓDULO DO TOKEN \"%1\"."_s.arg(modulePath));
+    }
+    if (PKCS11_enumerate_slots(module->context, &module->slotList, &module->count) != 0)
+        throw db::Error(u"NÃO FOI POSSÍVEL LER OS LEITORES DO TOKEN."_s);
+    return module;
+}
+
+QList<PKCS11_CERT*> certificates(PKCS11_SLOT& slot) {
+    QList<PKCS11_CERT*> found;
+    if (slot.token == nullptr || !slot.token->initialized)
+        return found;
+    PKCS11_CERT* certs = nullptr;
+    unsigned int count = 0;
+    if (PKCS11_enumerate_certs(slot.token, &certs, &count) != 0)
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+        if (certs[i].x509 != nullptr)
+            found << &certs[i];
+    return found;
+}
+
+QByteArray identifier(const PKCS11_CERT& cert) {
+    return QByteArray(reinterpret_cast<const char*>(cert.id), static_cast<qsizetype>(cert.id_len));
+}
+
+} // namespace
+
+QList<CertificadoToken> listarCertificadosToken(const QString& modulePath) {
+    const auto module = openModule(modulePath);
+    QList<CertificadoToken> list;
+    for (unsigned int s = 0; s < module->count; ++s) {
+        PKCS11_SLOT& slot = module->slotList[s];
+        for (PKCS11_CERT* cert : certificates(slot))
+            list.append({QString::fromUtf8(slot.token->label).trimmed(), static_cast<int>(s),
+                         identifier(*cert), describe(cert->x509)});
+    }
+    return list;
+}
+
+SigningKey abrirCertificadoToken(const QString& modulePath, const CertificadoToken& certificado,
+                                 const QString& pin) {
+    const auto module = openModule(modulePath);
+    if (certificado.slot < 0 || static_cast<unsigned int>(certificado.slot) >= module->count ||
+        module->slotList[certificado.slot].token == nullptr)
+        throw db::Error(u"O TOKEN \"%1\" NÃO ESTÁ CONECTADO."_s.arg(certificado.token));
+    PKCS11_SLOT& slot = module->slotList[certificado.slot];
+    const QByteArray secret = pin.toUtf8();
+    if (PKCS11_open_session(&slot, 0) != 0 || PKCS11_login(&slot, 0, secret.constData()) != 0)
+        throw db::Error(u"PIN INCORRETO PARA O TOKEN \"%1\"."_s.arg(certificado.token));
+    for (PKCS11_CERT* cert : certificates(slot)) {
+        if (identifier(*cert) != certificado.id)
+            continue;
+        PKCS11_KEY* key = PKCS11_find_key(cert);
+        EVP_PKEY* privateKey = key ? PKCS11_get_private_key(key) : nullptr;
+        if (privateKey == nullptr)
+            throw db::Error(u"O CERTIFICADO \"%1\" NÃO TEM CHAVE PRIVADA NO TOKEN E NÃO PODE "
+                            "ASSINAR."_s.arg(certificado.info.subject));
+        return SigningKey(privateKey, X509_dup(cert->x509), module);
+    }
+    throw db::Error(u"O CERTIFICADO \"%1\" NÃO ESTÁ MAIS NO TOKEN \"%2\"."_s.arg(
+        certificado.info.subject, certificado.token));
+}
+
+} // namespace signing
