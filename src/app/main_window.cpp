@@ -12,6 +12,8 @@
 #include "platform/internet.h"
 #include "platform/marker_files.h"
 #include "registers/register_systems.h"
+#include "signing/windows/assinatura_window.h"
+#include "signing/windows/certificado_window.h"
 #include "support/windows/copiar_sistema_window.h"
 #include "ui/abrir_form.h"
 #include "ui/icon.h"
@@ -105,10 +107,11 @@ void TFPrincipal::buildTopBand() {
         bandButton(this, "SbAtualizar", QStringLiteral("Atualização"),
                    ui::icon(QStringLiteral("system-software-update"), QStyle::SP_BrowserReload));
     // These functions arrive with their own windows.
-    for (auto* later : {sbAssinar, SbAtualizar})
+    for (auto* later : {SbAtualizar})
         later->setEnabled(false);
     connect(SbConsultar, &QToolButton::clicked, this,
             [this] { TGeral::AbrirForm<TFConsulta>(dm_); });
+    connect(sbAssinar, &QToolButton::clicked, this, &TFPrincipal::abrirAssinatura);
     // The button also shows the environment the window may have changed; the menu item does not.
     connect(SbParametros, &QToolButton::clicked, this, [this] {
         TGeral::AbrirForm<TFParametros>(dm_);
@@ -136,7 +139,9 @@ void TFPrincipal::buildMenu() {
     auto* consultar = sondrelia->addAction(QStringLiteral("Consultar"));
     consultar->setObjectName(QStringLiteral("MnConsultar"));
     connect(consultar, &QAction::triggered, this, [this] { TGeral::AbrirForm<TFConsulta>(dm_); });
-    sondrelia->addAction(QStringLiteral("Assinatura Eletrônica"))->setEnabled(false);
+    auto* assinatura = sondrelia->addAction(QStringLiteral("Assinatura Eletrônica"));
+    assinatura->setObjectName(QStringLiteral("MnAssinatura"));
+    connect(assinatura, &QAction::triggered, this, &TFPrincipal::abrirAssinatura);
     auto* parametros = configuracoes->addAction(QStringLiteral("Parâmetros"));
     parametros->setObjectName(QStringLiteral("MnParametros"));
     connect(parametros, &QAction::triggered, this, [this] {
@@ -271,6 +276,16 @@ QString TFPrincipal::websiteAddress() const {
     return dm_.localParameter(QStringLiteral("AMBIENTE")) == QStringLiteral("H")
                ? dm_.settings.websiteHomologation
                : dm_.settings.websiteProduction;
+}
+
+void TFPrincipal::abrirAssinatura() {
+    const QString module = dm_.settings.pkcs11Module;
+    TGeral::AbrirForm<TFAssinatura>(
+        signing::pastasAssinatura(dm_.managementParameter(QStringLiteral("PATH_SONDRELIA")),
+                                  dm_.managementParameter(QStringLiteral("SERVER_MAS")),
+                                  dm_.managementParameter(QStringLiteral("PATH_MAS")),
+                                  dm_.settings.masMountFolder),
+        [module] { return TFCertificado::Escolher(module); });
 }
 
 void TFPrincipal::atualizarTabelas() {

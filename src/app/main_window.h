@@ -58,6 +58,7 @@ private:
     void showOffice();
     void showEnvironment();
     void atualizarTabelas();
+    void abrirAssinatura();
 
     Tdm& dm_;
     central::SoapComponent soap_; // the window's own SOAP component
