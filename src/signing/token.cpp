@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <libp11.h>
+#include <openssl/bn.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 
 #include <memory>
@@ -59,6 +61,19 @@ QList<PKCS11_CERT*> certificates(PKCS11_SLOT& slot) {
     return found;
 }
 
+// xmlsec takes an RSA key without its private exponent for a public one and refuses to sign with
+// it; the card keeps the exponent and the key's own method signs on the card. A placeholder
+// exponent marks the key as private; it is never used to compute anything.
+void markPrivate(EVP_PKEY* key) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    RSA* rsa = EVP_PKEY_get1_RSA(key);
+    if (rsa != nullptr && RSA_get0_d(rsa) == nullptr)
+        RSA_set0_key(rsa, nullptr, nullptr, BN_dup(BN_value_one()));
+    RSA_free(rsa);
+#pragma GCC diagnostic pop
+}
+
 QByteArray identifier(const PKCS11_CERT& cert) {
     return QByteArray(reinterpret_cast<const char*>(cert.id), static_cast<qsizetype>(cert.id_len));
 }
@@ -95,6 +110,7 @@ SigningKey abrirCertificadoToken(const QString& modulePath, const CertificadoTok
         if (privateKey == nullptr)
             throw db::Error(u"O CERTIFICADO \"%1\" NÃO TEM CHAVE PRIVADA NO TOKEN E NÃO PODE "
                             "ASSINAR."_s.arg(certificado.info.subject));
+        markPrivate(privateKey);
         return SigningKey(privateKey, X509_dup(cert->x509), module);
     }
     throw db::Error(u"O CERTIFICADO \"%1\" NÃO ESTÁ MAIS NO TOKEN \"%2\"."_s.arg(

@@ -2,11 +2,15 @@
 #include "db/firebird.h"
 #include "db/local_schema.h"
 #include "demo/demo_environment.h"
+#include "platform/clock.h"
 #include "platform/installation_settings.h"
+#include "platform/scripted_interaction.h"
+#include "signing/signing_pass.h"
 #include "simulated_central.h"
 #include "testkit/firebird.h"
 #include "testkit/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -221,6 +225,45 @@ TEST_F(DemoEnvironmentTest, TheDemoCentralKeepsWhatTheOfficeDidBetweenRuns) {
     });
     ASSERT_NE(marked, orders.end());
     EXPECT_EQ(marked->ds_pd_status_pedido_ext(), u"EM EXECUÇÃO CARTÓRIO"_s);
+}
+
+// A newcomer signs the demo's pairs of today with its A1 certificate: the one without its PDF and
+// the one of three days ago stay, and the outbox already shows a transmitted file.
+TEST_F(DemoEnvironmentTest, SigningDemoSignsTodaysPairsWithItsCertificate) {
+    const platform::InstallationSettings s = settings();
+    EXPECT_EQ(s.masMountFolder, env_.folder + u"/MAS"_s);
+    db::Connection management(testkit::embeddedParams(env_.folder + u"/GERENCIAL.FDB"_s));
+    management.connect();
+    db::Transaction transaction(management);
+    auto parameter = [&transaction](const QString& column) {
+        return db::scalar(transaction, u"SELECT "_s + column + u" FROM PARAMETROS"_s)
+            .value_or(QVariant())
+            .toString();
+    };
+    const signing::PastasAssinatura pastas =
+        signing::pastasAssinatura(parameter(u"PATH_SONDRELIA"_s), parameter(u"SERVER_MAS"_s),
+                                  parameter(u"PATH_MAS"_s), s.masMountFolder);
+
+    platform::ScriptedInteraction ui;
+    const platform::ScopedInteraction scoped(ui);
+    signing::ListasAssinatura listas;
+    const signing::Periodo hoje{platform::now().date(), platform::now().date()};
+    ASSERT_TRUE(signing::Consultar(listas, pastas, hoje));
+    EXPECT_EQ(listas.mXml.rowCount(), 3);
+    EXPECT_EQ(listas.mPdf.rowCount(), 2);
+    EXPECT_EQ(listas.mAto.rowCount(), 1);
+
+    const QString p12 = env_.folder + u"/assinatura/office.p12"_s;
+    EXPECT_TRUE(signing::AssinarPares(listas, pastas, hoje, [&p12] {
+        return std::optional(
+            signing::loadPkcs12(p12, QString::fromLatin1(demo::kDemoCertificatePassword)));
+    }));
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{u"ARQUIVOS GERADOS COM SUCESSO!\r\rA TRANSMISSÃO DEVERÁ SER FEITA PELO "
+                          "MAS."_s});
+    EXPECT_EQ(QDir(pastas.assinados).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(listas.mXml.rowCount(), 1);
+    EXPECT_EQ(QDir(pastas.trabalho).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace

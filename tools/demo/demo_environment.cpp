@@ -1,7 +1,9 @@
 #include "demo/demo_environment.h"
 
 #include "central/addresses.h"
+#include "certificates.h"
 #include "db/local_schema.h"
+#include "demo/certificate_files.h"
 #include "demo/demo_central.h"
 #include "demo/standins.h"
 #include "platform/clock.h"
@@ -93,6 +95,62 @@ void writeSettings(const QString& path, const DemoCentralSettings& central) {
     writeFile(path, settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+// The signing demo, made once: the test authority with the office's A1 certificate, a work folder
+// with pairs of today (one without its PDF) and one pair of three days ago, and an outbox with a
+// file already handed to the transmission module.
+void prepareSigningDemo(const QString& folder) {
+    const QDir dir(folder);
+    if (dir.exists(QStringLiteral("assinatura")))
+        return;
+    const QString certificates = dir.absoluteFilePath(QStringLiteral("assinatura"));
+    const QString work = dir.absoluteFilePath(QStringLiteral("ARQUIVOS")) + u'/';
+    const QString outbox =
+        dir.absoluteFilePath(QStringLiteral("MAS/ModuloApoioServico/Caixa de Saída")) + u'/';
+    for (const QString& path : {certificates, work, outbox})
+        if (!QDir().mkpath(path))
+            throw std::runtime_error("cannot create " + path.toStdString());
+    central_sim::makeSigningCertificates(certificates,
+                                         QString::fromLatin1(kDemoCertificatePassword));
+
+    const QDate today = platform::now().date();
+    struct Pair {
+        int daysAgo;
+        int sequence;
+        const char* nome;
+        bool pdf;
+    };
+    const Pair pairs[] = {{0, 1, "MARIA DA CONCEIÇÃO", true},
+                          {0, 2, "JOÃO BATISTA", true},
+                          {0, 3, "ANTÔNIO GONÇALVES", false},
+                          {3, 4, "JOSÉ DE ASSUNÇÃO", true}};
+    for (const Pair& pair : pairs) {
+        const QString name = certificateName(today.addDays(-pair.daysAgo), pair.sequence);
+        writeBytes(work + name + QStringLiteral(".xml"),
+                   certificateXml(QString::fromUtf8(pair.nome), pair.sequence));
+        if (pair.pdf)
+            writeBytes(work + name + QStringLiteral(".pdf"), certificatePdf());
+    }
+    writeBytes(outbox + certificateName(today, 9) + QStringLiteral(".pdf"), certificatePdf());
+}
+
+// Settings made before the demo signed files learn where the outbox is mounted.
+void ensureSigningSettings(const QString& settingsFile, const QString& folder) {
+    if (!platform::InstallationSettings::load(settingsFile).masMountFolder.isEmpty())
+        return;
+    QFile file(settingsFile);
+    if (!file.open(QIODevice::Append))
+        throw std::runtime_error("cannot write " + settingsFile.toStdString());
+    file.write(QStringLiteral("[SIGNING]\nMAS_MOUNT_FOLDER=%1\nPKCS11_MODULE=\n")
+                   .arg(QDir(folder).absoluteFilePath(QStringLiteral("MAS")))
+                   .toUtf8());
+}
+
 } // namespace
 
 DemoEnvironment buildDemoEnvironment(const QString& folder) {
@@ -166,6 +224,8 @@ DemoEnvironment buildDemoEnvironment(const QString& folder) {
 
     if (newCentral)
         writeSettings(env.settingsFile, centralSettings);
+    ensureSigningSettings(env.settingsFile, env.folder);
+    prepareSigningDemo(env.folder);
     return env;
 }
 

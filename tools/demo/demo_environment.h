@@ -8,6 +8,9 @@
 
 namespace demo {
 
+// The password of the demo office's A1 certificate, assinatura/office.p12 (a test certificate).
+inline constexpr auto kDemoCertificatePassword = "sondrelia";
+
 struct DemoEnvironment {
     QString folder;       // where everything lives; the program runs from here
     QString settingsFile; // the installation settings (owner-only)
