@@ -1,11 +1,11 @@
 #include "signing/certificate_file.h"
 
 #include "db/error.h"
+#include "platform/durable_files.h"
 #include "signing/xml_signer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace signing {
@@ -117,11 +117,9 @@ void AssinarArquivo(const QString& source, const QString& target, const XmlSigne
         throw db::Error(
             QStringLiteral("NÃO FOI POSSÍVEL ASSINAR O ARQUIVO \"%1\": %2").arg(name, e.text()));
     }
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly) || output.write(result) != result.size() ||
-        !output.commit())
+    if (const QString reason = platform::replaceFile(target, result); !reason.isEmpty())
         throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO ASSINADO \"%1\": %2")
-                            .arg(QFileInfo(target).fileName(), output.errorString()));
+                            .arg(QFileInfo(target).fileName(), reason));
 }
 
 } // namespace signing

@@ -24,7 +24,8 @@ QByteArray signedCertificate(const QByteArray& source, const XmlSigner& signer,
                              const QDateTime& signingTime);
 
 // Signs the file `source` into `target` (replacing it) through a temporary file renamed into place,
-// so the target is never half-written. Throws db::Error naming the file.
+// so the target is never half-written; not yet flushed to disk (platform::flushFileSystem). Throws
+// db::Error naming the file.
 void AssinarArquivo(const QString& source, const QString& target, const XmlSigner& signer,
                     const QDateTime& signingTime);
 

@@ -3,6 +3,7 @@
 #include "db/error.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/durable_files.h"
 #include "signing/certificate_file.h"
 #include "signing/xml_signer.h"
 
@@ -34,16 +35,22 @@ QList<Par> paresMostrados(const ListasAssinatura& listas) {
     return pares;
 }
 
-// Keeps the first copy of an original: one already in the originals folder stays as it is.
+// Keeps the first copy of an original: one already in the originals folder stays as it is. The
+// copy goes through a temporary name, like the signed file, and reaches the disk with it.
 void guardarOriginal(const PastasAssinatura& pastas, const QString& file) {
     const QString target = pastas.origem + file;
     if (QFile::exists(target))
         return;
     QFile source(pastas.trabalho + file);
-    if (!source.copy(target))
+    QString reason;
+    if (!source.open(QIODevice::ReadOnly))
+        reason = source.errorString();
+    else
+        reason = platform::replaceFile(target, source.readAll());
+    if (!reason.isEmpty())
         throw db::Error(
             u"NÃO FOI POSSÍVEL COPIAR O ARQUIVO \"%1\" PARA A PASTA DE ORIGINAIS: %2"_s.arg(
-                file, source.errorString()));
+                file, reason));
 }
 
 std::optional<SigningKey> escolherUsavel(const EscolhaCertificado& escolher) {
@@ -129,6 +136,10 @@ bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, cons
     try {
         criarPastas(pastas);
         assinarTodos(pares, pastas, *key);
+        // The signed files and the kept originals reach the disk before any source goes.
+        for (const QString& folder : {pastas.assinados, pastas.origem})
+            if (!platform::flushFileSystem(folder))
+                throw db::Error(u"NÃO FOI POSSÍVEL GRAVAR NO DISCO A PASTA \"%1\"."_s.arg(folder));
     } catch (const db::Error& e) {
         // Nothing was removed: the next pass handles every pair again.
         TGeral::Processando(false);
