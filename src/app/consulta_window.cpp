@@ -170,10 +170,7 @@ TFConsulta::TFConsulta(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 QWidget* TFConsulta::buildTopBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    pkData1 = ui::datePicker(bar, u"pkData1"_s);
-    pkData2 = ui::datePicker(bar, u"pkData2"_s);
-    row->addWidget(ui::labelled(bar, u"Início"_s, pkData1));
-    row->addWidget(ui::labelled(bar, u"Fim"_s, pkData2));
+    ui::addDateRange(bar, row, pkData1, pkData2);
     SbConsultar =
         ui::speedButton(bar, u"SbConsultar"_s, u"Consultar"_s, u"VISUALIZAR POR PERÍODO"_s,
                         ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));

@@ -79,13 +79,10 @@ TFPedidos::TFPedidos(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 QWidget* TFPedidos::buildTopBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    pkData1 = ui::datePicker(bar, u"pkData1"_s);
-    pkData2 = ui::datePicker(bar, u"pkData2"_s);
+    ui::addDateRange(bar, row, pkData1, pkData2);
     edPesquisa = new QLineEdit(bar);
     edPesquisa->setObjectName(u"edPesquisa"_s);
     edPesquisa->setMinimumWidth(edPesquisa->fontMetrics().averageCharWidth() * 40);
-    row->addWidget(ui::labelled(bar, u"Início"_s, pkData1));
-    row->addWidget(ui::labelled(bar, u"Fim"_s, pkData2));
     row->addWidget(ui::labelled(bar, u"CERP"_s, edPesquisa));
     SbConsultar = ui::speedButton(bar, u"SbConsultar"_s, u"Consultar"_s,
                                   u"VISUALIZAR PEDIDOS DISPONÍVEIS NO WEBSERVICE"_s,

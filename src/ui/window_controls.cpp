@@ -22,6 +22,13 @@ QDateEdit* datePicker(QWidget* parent, const QString& name) {
     return picker;
 }
 
+void addDateRange(QWidget* bar, QBoxLayout* row, QDateEdit*& first, QDateEdit*& second) {
+    first = datePicker(bar, u"pkData1"_s);
+    second = datePicker(bar, u"pkData2"_s);
+    row->addWidget(labelled(bar, u"Início"_s, first));
+    row->addWidget(labelled(bar, u"Fim"_s, second));
+}
+
 QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control) {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QBoxLayout;
 class QDateEdit;
 class QKeyEvent;
 class QObject;
@@ -17,6 +18,8 @@ class QWidget;
 namespace ui {
 
 QDateEdit* datePicker(QWidget* parent, const QString& name);
+// The two date pickers pkData1 and pkData2 under "Início" and "Fim", added to the bar's row.
+void addDateRange(QWidget* bar, QBoxLayout* row, QDateEdit*& first, QDateEdit*& second);
 // A box with the caption over the control; the control moves into it.
 QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control);
 QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption,

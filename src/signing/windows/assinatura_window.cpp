@@ -94,10 +94,7 @@ TFAssinatura::TFAssinatura(signing::PastasAssinatura pastas, signing::EscolhaCer
 QWidget* TFAssinatura::buildTopBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    pkData1 = ui::datePicker(bar, u"pkData1"_s);
-    pkData2 = ui::datePicker(bar, u"pkData2"_s);
-    row->addWidget(ui::labelled(bar, u"Início"_s, pkData1));
-    row->addWidget(ui::labelled(bar, u"Fim"_s, pkData2));
+    ui::addDateRange(bar, row, pkData1, pkData2);
     SbConsultar = ui::speedButton(bar, u"SbConsultar"_s, u"Consultar"_s,
                                   u"VISUALIZAR OS ARQUIVOS DO PERÍODO"_s,
                                   ui::icon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));

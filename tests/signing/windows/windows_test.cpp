@@ -3,6 +3,7 @@
 
 #include "signing/signing_fixture.h"
 #include "signing/windows/assinatura_window.h"
+#include "signing/windows/certificado_window.h"
 
 #include "platform/clock.h"
 #include "platform/scripted_interaction.h"
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace signing_test {
 namespace {
@@ -134,6 +136,39 @@ TEST_F(AssinaturaWindowTest, SigningButtonSignsThePairsAndShowsWhatIsLeft) {
     EXPECT_EQ(column(*window->G1), QStringList{u"CERT-20261215-2.xml"_s});
     EXPECT_EQ(column(*window->G2), QStringList{u"CERT-20261215-3.pdf"_s});
     EXPECT_EQ(QDir(pastas_.assinados).entryList(QDir::Files).size(), 2);
+}
+
+// The certificate choice: an A1 file listed with subject, issuer and validity once its password
+// opens it; a certificate that cannot sign now is refused and the choice stays open.
+TEST(CertificadoWindowTest, ListsAnOpenedFileAndRefusesWhatCannotSign) {
+    platform::ScriptedInteraction ui;
+    const platform::ScopedInteraction scoped(ui);
+    TFCertificado window({});
+    window.show();
+    EXPECT_EQ(window.lbToken->text(),
+              u"Nenhum módulo de token (A3) configurado nesta instalação."_s);
+
+    EXPECT_FALSE(window.abrirArquivo(certificate("office.p12"), u"errada"_s));
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{u"SENHA INCORRETA PARA O CERTIFICADO \"office.p12\"."_s});
+    EXPECT_EQ(window.lsCertificados->topLevelItemCount(), 0);
+
+    ui.clear();
+    ASSERT_TRUE(window.abrirArquivo(certificate("office-expired.p12"), kPassword));
+    window.confirmar();
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(ui.messageTexts().at(0).contains(u"VENCEU EM"_s));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.chave.has_value());
+
+    ASSERT_TRUE(window.abrirArquivo(certificate("office.p12"), kPassword));
+    const QTreeWidgetItem* item = window.lsCertificados->currentItem();
+    EXPECT_EQ(item->text(0), u"CARTORIO DE TESTES:00000000000191"_s);
+    EXPECT_EQ(item->text(1), u"Sondrelia AC de assinatura de testes"_s);
+    EXPECT_EQ(item->text(3), u"ARQUIVO office.p12"_s);
+    window.confirmar();
+    EXPECT_TRUE(window.chave.has_value());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
 } // namespace
