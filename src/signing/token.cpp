@@ -37,8 +37,9 @@ std::shared_ptr<Module> openModule(const QString& modulePath) {
     auto module = std::make_shared<Module>();
     module->context = PKCS11_CTX_new();
     const QByteArray path = QFileInfo(modulePath).absoluteFilePath().toLocal8Bit();
-    if (module->context == nullptr || modulePath.isEmpty() ||
-        PKCS11_CTX_load(module->context, path.constData()) != 0) {
+    if (module->context == nullptr)
+        throw std::bad_alloc();
+    if (modulePath.isEmpty() || PKCS11_CTX_load(module->context, path.constData()) != 0) {
         PKCS11_CTX_free(std::exchange(module->context, nullptr));
         throw db::Error(u"NÃO FOI POSSÍVEL CARREGAR O MÓDULO DO TOKEN \"%1\"."_s.arg(modulePath));
     }
