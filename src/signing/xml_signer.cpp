@@ -155,12 +155,18 @@ QByteArray XmlSigner::sign(const QString& document, const QString& element) cons
     xmlNodePtr signature = addTemplate(doc.get(), parent);
     if (signature == nullptr)
         throw std::bad_alloc();
-    std::unique_ptr<xmlSecDSigCtx, decltype(&xmlSecDSigCtxDestroy)> context(
-        xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
+    // The context borrows the loaded key rather than a copy of it per file (a copy is a new RSA
+    // object whose blinding OpenSSL sets up again), and gives it back before it is destroyed.
+    const auto release = [](xmlSecDSigCtx* context) {
+        context->signKey = nullptr;
+        xmlSecDSigCtxDestroy(context);
+    };
+    std::unique_ptr<xmlSecDSigCtx, decltype(release)> context(xmlSecDSigCtxCreate(nullptr),
+                                                              release);
     if (!context)
         throw std::bad_alloc();
-    context->signKey = xmlSecKeyDuplicate(static_cast<xmlSecKeyPtr>(key_));
-    if (context->signKey == nullptr || xmlSecDSigCtxSign(context.get(), signature) < 0)
+    context->signKey = static_cast<xmlSecKeyPtr>(key_);
+    if (xmlSecDSigCtxSign(context.get(), signature) < 0)
         throw db::Error(QStringLiteral("A ASSINATURA DIGITAL DO XML FALHOU."));
     return serialise(doc.get());
 }
