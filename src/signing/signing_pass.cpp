@@ -140,10 +140,11 @@ bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, cons
         for (const QString& folder : {pastas.assinados, pastas.origem})
             if (!platform::flushFileSystem(folder))
                 throw db::Error(u"NÃO FOI POSSÍVEL GRAVAR NO DISCO A PASTA \"%1\"."_s.arg(folder));
-    } catch (const db::Error& e) {
+    } catch (const std::exception& e) {
         // Nothing was removed: the next pass handles every pair again.
         TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + e.text());
+        const auto* erro = dynamic_cast<const db::Error*>(&e);
+        TGeral::Aviso(u"ERRO: "_s + (erro ? erro->text() : QString::fromUtf8(e.what())));
         return false;
     }
     const QStringList kept = removerOriginais(pares, pastas);

@@ -101,23 +101,33 @@ Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, V
     return cert;
 }
 
-// A private key is for the owner alone from the moment its file exists.
-void writePem(const QString& path, X509* cert, EVP_PKEY* key) {
-    using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
-    const Bio bio(BIO_new(BIO_s_mem()), BIO_free);
+// A file with a private key is for the owner alone from the moment it exists.
+void writeFile(const QString& path, BIO* bio, bool secret) {
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto shared = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly, secret ? ownerOnly : shared) &&
+              file.setPermissions(secret ? ownerOnly : shared) && file.write(data, size) == size,
+          "file");
+}
+
+using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+
+Bio memoryBio() {
+    Bio bio(BIO_new(BIO_s_mem()), BIO_free);
     check(bio != nullptr, "memory");
+    return bio;
+}
+
+void writePem(const QString& path, X509* cert, EVP_PKEY* key) {
+    const Bio bio = memoryBio();
     const bool ok =
         key ? PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1
             : PEM_write_bio_X509(bio.get(), cert) == 1;
     check(ok, "PEM");
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio.get(), &data);
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const auto shared = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly, key ? ownerOnly : shared) &&
-              file.setPermissions(key ? ownerOnly : shared) && file.write(data, size) == size,
-          "file");
+    writeFile(path, bio.get(), key != nullptr);
 }
 
 // A PKCS#12 file with the certificate and, when given, its key, protected by the password.
@@ -126,12 +136,9 @@ void writePkcs12(const QString& path, X509* cert, EVP_PKEY* key, const QByteArra
         PKCS12_create(password.constData(), "Sondrelia", key, cert, nullptr, 0, 0, 0, 0, 0),
         PKCS12_free);
     check(p12 != nullptr, "PKCS#12");
-    const QByteArray name = QFile::encodeName(path);
-    BIO* bio = BIO_new_file(name.constData(), "wb");
-    check(bio != nullptr, "file");
-    const bool ok = i2d_PKCS12_bio(bio, p12.get()) == 1;
-    BIO_free(bio);
-    check(ok, "PKCS#12");
+    const Bio bio = memoryBio();
+    check(i2d_PKCS12_bio(bio.get(), p12.get()) == 1, "PKCS#12");
+    writeFile(path, bio.get(), key != nullptr);
 }
 
 } // namespace

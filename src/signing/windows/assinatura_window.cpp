@@ -3,6 +3,7 @@
 #include "db/error.h"
 #include "platform/dialogs.h"
 #include "ui/dataset_model.h"
+#include "ui/error_report.h"
 #include "ui/icon.h"
 #include "ui/window_controls.h"
 
@@ -143,15 +144,20 @@ void TFAssinatura::retomar() {
     vAtivado = true;
 }
 
+// The grids come back whatever happens in the action; an unexpected error is one warning.
 void TFAssinatura::consultar() {
     suspender();
-    signing::Consultar(listas_, pastas_, {pkData1->date(), pkData2->date()});
+    ui::guarded({}, [this] {
+        signing::Consultar(listas_, pastas_, {pkData1->date(), pkData2->date()});
+    });
     retomar();
 }
 
 void TFAssinatura::assinar() {
     suspender();
-    signing::AssinarPares(listas_, pastas_, {pkData1->date(), pkData2->date()}, escolher_);
+    ui::guarded({}, [this] {
+        signing::AssinarPares(listas_, pastas_, {pkData1->date(), pkData2->date()}, escolher_);
+    });
     retomar();
 }
 
