@@ -11,12 +11,14 @@
 #include "platform/support_code.h"
 #include "registers/import_context.h"
 #include "registers/register_systems.h"
+#include "support/update_state.h"
 
 #include <QString>
 
 class StartupWindows;
 
-class Tdm : public registers::RegisterSystems {
+// The self-update's fields (vAtualizar, vDownload, ...) come with support::EstadoAtualizacao.
+class Tdm : public registers::RegisterSystems, public support::EstadoAtualizacao {
 public:
     explicit Tdm(platform::InstallationSettings settings);
 
