@@ -46,9 +46,36 @@ int aoProgredir(void* usuario, curl_off_t, curl_off_t recebidos, curl_off_t, cur
     return 0;
 }
 
+std::shared_ptr<void> novoMulti() {
+    return {curl_multi_init(), [](void* multi) { curl_multi_cleanup(multi); }};
+}
+
+// Runs one transfer. libcurl's own blocking call waits up to a whole second for a reused FTPS
+// connection whose answer is already decrypted (it then sees no readable socket); waiting here
+// in short steps keeps every transfer at the network's pace.
+CURLcode executarNoMulti(CURLM* multi, CURL* curl) {
+    curl_multi_add_handle(multi, curl);
+    int ativos = 1;
+    CURLMcode estado = CURLM_OK;
+    while (ativos > 0 && estado == CURLM_OK) {
+        estado = curl_multi_perform(multi, &ativos);
+        if (ativos > 0 && estado == CURLM_OK)
+            estado = curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+    }
+    CURLcode resultado = estado == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    int restantes = 0;
+    while (CURLMsg* mensagem = curl_multi_info_read(multi, &restantes)) {
+        if (mensagem->msg == CURLMSG_DONE)
+            resultado = mensagem->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return resultado;
+}
+
 } // namespace
 
-ClienteFtps::ClienteFtps(platform::UpdateServer servidor) : servidor_(std::move(servidor)) {}
+ClienteFtps::ClienteFtps(platform::UpdateServer servidor)
+    : servidor_(std::move(servidor)), multi_(novoMulti()) {}
 
 QByteArray ClienteFtps::endereco(const QString& arquivo) const {
     QByteArray caminho;
@@ -70,8 +97,9 @@ void ClienteFtps::conectar(const QString& pasta) {
 }
 
 void ClienteFtps::desconectar() {
-    // A fresh handle closes the connection the old one kept.
+    // Fresh handles close the connection the old ones kept.
     curl_ = central::CurlHandle();
+    multi_ = novoMulti();
     conectado_ = false;
 }
 
@@ -117,7 +145,7 @@ void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteA
 
 void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia, bool semCorpo) {
     CURL* curl = curl_.get();
-    if (!curl)
+    if (!curl || !multi_)
         throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE FTP."));
     char textoErro[CURL_ERROR_SIZE] = {};
     const QByteArray url = endereco(arquivo);
@@ -144,6 +172,7 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, segundos);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024); // as the curl tool reads
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, textoErro);
     transferencia->descartar = semCorpo;
     curl_easy_setopt(curl, CURLOPT_NOBODY, semCorpo ? 1L : 0L);
@@ -153,7 +182,7 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, aoProgredir);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transferencia);
 
-    const CURLcode resultado = curl_easy_perform(curl);
+    const CURLcode resultado = executarNoMulti(multi_.get(), curl);
     // The options point at buffers of this call.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(curl, CURLOPT_PASSWORD, "");

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace support {
 
@@ -52,6 +53,7 @@ private:
     platform::UpdateServer servidor_;
     QString pasta_;
     central::CurlHandle curl_;
+    std::shared_ptr<void> multi_; // runs the transfers and keeps the connection between them
     bool conectado_ = false;
 };
 
