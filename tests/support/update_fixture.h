@@ -3,7 +3,9 @@
 // time), serving a folder of its own, with releases published into it as the maker does.
 
 #include "platform/installation_settings.h"
+#include "platform/scripted_interaction.h"
 #include "support/update_release.h"
+#include "support/update_state.h"
 #include "testkit/temp_dir.h"
 
 #include <QProcess>
@@ -39,6 +41,19 @@ private:
     testkit::TempDir raiz_;
     QProcess processo_;
     int porta_ = 0;
+};
+
+// What a test of the update's steps needs: the running executable's folder, the maker's server
+// and key, a scripted clerk and the data module's update fields.
+class UpdateStepsTest : public ::testing::Test {
+protected:
+    testkit::TempDir local_;
+    ServidorAtualizacao servidor_;
+    const support::ChaveEd25519 chave_ = support::ChaveEd25519::gerar();
+    platform::ScriptedInteraction interacao_;
+    platform::ScopedInteraction seam_{interacao_};
+    support::EstadoAtualizacao estado_;
+    QMap<QString, QByteArray> antes_; // the local folder before the update
 };
 
 // A small program standing in for the executable: started, it writes `marca` into

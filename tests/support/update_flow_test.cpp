@@ -19,7 +19,7 @@ const QString kPergunta2 =
     QStringLiteral("O SISTEMA SERÁ REINICIADO!\r\rPOR FAVOR FECHE O SISTEMA EM "
                    "TODAS AS MÁQUINAS!!\r\rATUALIZAR AGORA?");
 
-class UpdateFlow : public ::testing::Test {
+class UpdateFlow : public UpdateStepsTest {
 protected:
     void SetUp() override {
         gravar(local_.filePath(kExecutavel), programa(QStringLiteral("antigo")), kLocal);
@@ -37,14 +37,6 @@ protected:
     bool baixar(support::Atualizacao& a) {
         return a.baixar([](qint64) {}, [](qint64) {});
     }
-
-    testkit::TempDir local_;
-    ServidorAtualizacao servidor_;
-    const support::ChaveEd25519 chave_ = support::ChaveEd25519::gerar();
-    platform::ScriptedInteraction interacao_;
-    platform::ScopedInteraction seam_{interacao_};
-    support::EstadoAtualizacao estado_;
-    QMap<QString, QByteArray> antes_;
 };
 
 TEST_F(UpdateFlow, ButtonSetsTheNamesFromTheRunningProgram) {

@@ -19,7 +19,7 @@ namespace {
 const QDateTime kLocal(QDate(2026, 3, 9), QTime(14, 0), Qt::UTC);
 const QString kAguarde = QStringLiteral("Aguarde o download terminar.");
 
-class UpdateWindow : public ::testing::Test {
+class UpdateWindow : public UpdateStepsTest {
 protected:
     void SetUp() override {
         gravar(local_.filePath(kExecutavel), programa(QStringLiteral("antigo")), kLocal);
@@ -38,13 +38,6 @@ protected:
                                          support::Versao::ler(QStringLiteral("08.02")));
     }
 
-    testkit::TempDir local_;
-    ServidorAtualizacao servidor_;
-    const support::ChaveEd25519 chave_ = support::ChaveEd25519::gerar();
-    platform::ScriptedInteraction interacao_;
-    platform::ScopedInteraction seam_{interacao_};
-    support::EstadoAtualizacao estado_;
-    QMap<QString, QByteArray> antes_;
     ModalDriver driver_;
 };
 
