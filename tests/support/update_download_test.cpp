@@ -10,6 +10,12 @@
 
 #include <functional>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 namespace update_test {
 namespace {
 
@@ -74,6 +80,32 @@ TEST_F(Download, SignedNewerReleaseArrivesUnderTheTemporaryNameWithItsProgress) 
     EXPECT_TRUE(std::is_sorted(progresso.begin(), progresso.end()));
     EXPECT_EQ(progresso.last(), novo_.size());
 }
+
+#ifdef Q_OS_LINUX
+// A disk that fills up mid-download: the kernel refuses writes past the file-size limit the way a
+// full disk refuses them, and the download must stop with the reason and leave nothing behind.
+TEST_F(Download, WriteFailureMidDownloadLeavesNothingBehind) {
+    ServidorAtualizacao servidor;
+    publicar(servidor.pasta(), novo_, QStringLiteral("08.03"), chave_, kData);
+    rlimit antes{};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limite);
+    QString mensagem;
+    try {
+        baixar(servidor);
+    } catch (const db::Error& e) {
+        mensagem = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O NOVO EXECUTÁVEL: ")))
+        << mensagem.toStdString();
+    EXPECT_EQ(conteudo(local_.path()), antes_);
+}
+#endif
 
 TEST_F(Download, ServerCopyDateAndSizeComeFromTheServer) {
     ServidorAtualizacao servidor;
