@@ -55,7 +55,7 @@ QByteArray corpo(const Declaracao& d) {
     return kCabecalho + "\nARQUIVO " + d.arquivo.toUtf8() + "\nVERSAO " +
            d.versao.texto().toUtf8() + "\nGERADO " +
            d.gerado.toUTC().toString(Qt::ISODate).toUtf8() + "\nTAMANHO " +
-           QByteArray::number(d.tamanho) + "\nSHA512 " + d.sha512.toHex() + "\n";
+           QByteArray::number(d.tamanho) + "\nSHA256 " + d.sha256.toHex() + "\n";
 }
 
 } // namespace
@@ -131,8 +131,8 @@ bool ChaveEd25519::confere(QByteArrayView mensagem, QByteArrayView assinatura) c
                             static_cast<std::size_t>(mensagem.size())) == 1;
 }
 
-QByteArray mensagemDoExecutavel(const QByteArray& sha512) {
-    return kRotuloExecutavel + sha512;
+QByteArray mensagemDoExecutavel(const QByteArray& sha256) {
+    return kRotuloExecutavel + sha256;
 }
 
 QByteArray declaracaoAssinada(const Declaracao& declaracao, const ChaveEd25519& chave) {
@@ -158,7 +158,7 @@ Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave) {
 
     // Signed by the maker: the fields are read strictly all the same.
     const QList<QByteArray> linhas = corpoLido.chopped(1).split('\n');
-    const QList<QByteArray> chaves{"ARQUIVO", "VERSAO", "GERADO", "TAMANHO", "SHA512"};
+    const QList<QByteArray> chaves{"ARQUIVO", "VERSAO", "GERADO", "TAMANHO", "SHA256"};
     if (linhas.size() != chaves.size() + 1 || linhas.first() != kCabecalho)
         recusar(malformada);
     QList<QString> valores;
@@ -174,23 +174,23 @@ Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave) {
     lida.gerado = QDateTime::fromString(valores[2], Qt::ISODate);
     bool tamanhoOk = false;
     lida.tamanho = valores[3].toLongLong(&tamanhoOk);
-    lida.sha512 = QByteArray::fromHex(valores[4].toLatin1());
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{128}$"));
+    lida.sha256 = QByteArray::fromHex(valores[4].toLatin1());
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
     if (lida.arquivo.isEmpty() || !lida.gerado.isValid() || !tamanhoOk || lida.tamanho <= 0 ||
         !hex.match(valores[4]).hasMatch())
         recusar(malformada);
     return lida;
 }
 
-Sha512::Sha512() : contexto_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
-    EVP_DigestInit_ex(contexto_.get(), EVP_sha512(), nullptr);
+Sha256::Sha256() : contexto_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+    EVP_DigestInit_ex(contexto_.get(), EVP_sha256(), nullptr);
 }
 
-void Sha512::acrescentar(QByteArrayView dados) {
+void Sha256::acrescentar(QByteArrayView dados) {
     EVP_DigestUpdate(contexto_.get(), dados.data(), static_cast<std::size_t>(dados.size()));
 }
 
-QByteArray Sha512::resultado() {
+QByteArray Sha256::resultado() {
     QByteArray resumo(EVP_MAX_MD_SIZE, '\0');
     unsigned int tamanho = 0;
     EVP_DigestFinal_ex(contexto_.get(), reinterpret_cast<unsigned char*>(resumo.data()), &tamanho);
@@ -226,7 +226,7 @@ void VerificacaoExecutavel::concluir() {
                     .arg(recebidos_)
                     .arg(declaracao_.tamanho));
     const QByteArray resumo = sha_.resultado();
-    if (resumo != declaracao_.sha512 || !chave_.confere(mensagemDoExecutavel(resumo), assinatura_))
+    if (resumo != declaracao_.sha256 || !chave_.confere(mensagemDoExecutavel(resumo), assinatura_))
         recusar(QStringLiteral("O EXECUTÁVEL NÃO CONFERE COM A ASSINATURA DO "
                                "FABRICANTE."));
 }

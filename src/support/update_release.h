@@ -1,7 +1,7 @@
 #pragma once
 // A release as the maker publishes it. Beside the executable the server holds
 //   <name>.sig     the Ed25519 signature (64 bytes) over the executable's bytes, taken over
-//                  their SHA-512 digest so that it is checked while the file arrives;
+//                  their SHA-256 digest so that it is checked while the file arrives;
 //   <name>.versao  a signed statement of the file's name, version, build moment, size and digest.
 // Only an executable that matches both, signed with the maker's key, is ever put in place.
 
@@ -49,11 +49,11 @@ struct Declaracao {
     Versao versao;
     QDateTime gerado; // build moment, UTC, to the second
     qint64 tamanho = 0;
-    QByteArray sha512; // the executable's digest, 64 bytes
+    QByteArray sha256; // the executable's digest, 32 bytes
 };
 
-// What the executable's signature covers: a fixed label and the file's SHA-512 digest.
-QByteArray mensagemDoExecutavel(const QByteArray& sha512);
+// What the executable's signature covers: a fixed label and the file's SHA-256 digest.
+QByteArray mensagemDoExecutavel(const QByteArray& sha256);
 
 // The statement's text, signed, as it is stored beside the executable.
 QByteArray declaracaoAssinada(const Declaracao& declaracao, const ChaveEd25519& chave);
@@ -61,10 +61,10 @@ QByteArray declaracaoAssinada(const Declaracao& declaracao, const ChaveEd25519& 
 // with the reason.
 Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave);
 
-// SHA-512 over data arriving piece by piece.
-class Sha512 {
+// SHA-256 over data arriving piece by piece.
+class Sha256 {
 public:
-    Sha512();
+    Sha256();
     void acrescentar(QByteArrayView dados);
     QByteArray resultado();
 
@@ -89,7 +89,7 @@ private:
     Declaracao declaracao_;
     QByteArray assinatura_;
     ChaveEd25519 chave_;
-    Sha512 sha_;
+    Sha256 sha_;
     qint64 recebidos_ = 0;
     QString motivo_;
 };

@@ -39,7 +39,7 @@ Declaracao assinarExecutavel(const ChaveEd25519& chave, const QString& executave
     if (!arquivo.open(QIODevice::ReadOnly))
         throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL LER \"%1\": %2")
                             .arg(executavel, arquivo.errorString()));
-    Sha512 sha;
+    Sha256 sha;
     while (!arquivo.atEnd())
         sha.acrescentar(arquivo.read(kPedaco));
     const QFileInfo info(executavel);
@@ -47,7 +47,7 @@ Declaracao assinarExecutavel(const ChaveEd25519& chave, const QString& executave
                           sha.resultado()};
     declaracao.gerado = declaracao.gerado.addMSecs(-declaracao.gerado.time().msec());
     gravar(executavel + QString::fromLatin1(kSufixoAssinatura),
-           chave.assinar(mensagemDoExecutavel(declaracao.sha512)));
+           chave.assinar(mensagemDoExecutavel(declaracao.sha256)));
     gravar(executavel + QString::fromLatin1(kSufixoDeclaracao),
            declaracaoAssinada(declaracao, chave));
     return declaracao;

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const auto& s, const auto&) {
                    const auto outra = ChaveEd25519::gerar();
                    alterar(s.arquivo(kAssinatura), [&outra](QByteArray& d) {
-                       d = outra.assinar(support::mensagemDoExecutavel(QByteArray(64, 'x')));
+                       d = outra.assinar(support::mensagemDoExecutavel(QByteArray(32, 'x')));
                    });
                },
                "NÃO CONFERE COM A ASSINATURA DO FABRICANTE"},
