@@ -139,18 +139,21 @@ void ImportRun(benchmark::State& state) {
         w->clear();
         db::Dataset mPedidos = w->listed;
         state.ResumeTiming();
-        std::unique_ptr<central::CentralClient> client;
         registers::ImportContext context{w->local,      w->gerencial, w->systems,
-                                         w->gServentia, 0.05,         true};
-        const registers::DispatchInput input{w->local,
-                                             context,
-                                             {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s},
-                                             [&](const QString& idCerp, const QString& status) {
-                                                 if (!client)
-                                                     client = w->client();
-                                                 w->account.SetSecurityHeader(*client);
-                                                 client->marcarStatus(idCerp, status);
-                                             }};
+                                         w->gServentia, 0.05,         true, {}};
+        const registers::DispatchInput input{
+            w->local,
+            context,
+            {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s},
+            u"BENCH"_s,
+            [&]() -> registers::MarcarStatus {
+                std::shared_ptr<central::CentralClient> client = w->client();
+                return [w, client](const QString& idCerp, const QString& status) {
+                    w->account.SetSecurityHeader(*client);
+                    client->marcarStatus(idCerp, status);
+                };
+            },
+            {}};
         if (!registers::ImportarPedidos(mPedidos, input)) {
             state.SkipWithError("the import failed");
             break;
