@@ -28,6 +28,8 @@ QString text(const db::Dataset& order, const char* column) {
 
 QDate dataDoRepasse(const db::Dataset& order) {
     for (const char* column : {"DT_REPASSE", "DT_PAGAMENTO", "DT_PEDIDO"}) {
+        if (order.columnIndex(QString::fromLatin1(column)) < 0)
+            continue; // a re-send reads only the columns of its kind
         const QDate date = value(order, column).toDate();
         if (date.isValid())
             return date;
