@@ -345,6 +345,48 @@ TEST_F(ProtestImport, UnreachableCentralWritesNothingAndTheNextImportWritesTheWh
     EXPECT_EQ(custas(cert.field(QStringLiteral("ID_CERTIDAO")).toInt()).rowCount(), 1);
 }
 
+// The central's empty transfer date (emptied by the listing) never reaches the certificate: its
+// date, delivery and fees come from the payment date, else the order's own date.
+TEST_F(ProtestImport, AnEmptyTransferDateFallsBackOnThePaymentThenTheOrderDate) {
+    using namespace Qt::StringLiterals;
+    items({{"4", "13", 20.00}});
+    const QDate pagamento(2026, 3, 9), pedido(2026, 3, 6);
+    struct Case {
+        const char* name;
+        QVariantMap dates;
+        const char* gratuito;
+        QDate expected;
+    } cases[] = {
+        {"charged, payment date", {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
+         "N", pagamento},
+        {"free, payment date", {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
+         "S", pagamento},
+        {"charged, order date", {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PEDIDO"_s, pedido}}, "N",
+         pedido},
+    };
+    auto reference = protestOrder({{u"DT_REPASSE"_s, pagamento}});
+    import(reference);
+    const auto referenceCert = certidao(reference);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap values = c.dates;
+        values.insert(u"ATO_GRATUITO"_s, QString::fromLatin1(c.gratuito));
+        auto row = protestOrder(values);
+        import(row);
+        const auto cert = certidao(row);
+        ASSERT_EQ(cert.rowCount(), 1);
+        EXPECT_EQ(cert.field(u"DT_PEDIDO"_s).toDate(), c.expected);
+        EXPECT_TRUE(cert.field(u"DT_ENTREGA"_s).toDate() > c.expected);
+        if (c.expected != pagamento || QLatin1StringView(c.gratuito) != "N"_L1)
+            continue;
+        for (const char* column : {"FUNDPERJ", "FUNARPEN", "FUNPGT", "TOTAL", "DT_ENTREGA"}) {
+            EXPECT_EQ(cert.field(QString::fromLatin1(column)),
+                      referenceCert.field(QString::fromLatin1(column)))
+                << column;
+        }
+    }
+}
+
 struct BadInput {
     const char* name;
     void (*spoil)(registers::RegisterSystems& systems);
