@@ -140,8 +140,8 @@ void ImportRun(benchmark::State& state) {
         w->clear();
         db::Dataset mPedidos = w->listed;
         state.ResumeTiming();
-        registers::ImportContext context{w->local,      w->gerencial, w->systems,
-                                         w->gServentia, 0.05,         true, {}};
+        registers::ImportContext context{w->local, w->gerencial, w->systems, w->gServentia,
+                                         0.05,     true,         {}};
         const registers::DispatchInput input{
             w->local,
             context,

@@ -142,7 +142,8 @@ void Statement::Impl::bind(int parameter, const QVariant& value) {
             blobs[i] = fb::blobBytes(field, value, charset(), name);
             fb::setNull(field, inBuffer.data(), false);
         } else {
-            fb::writeValue(field, inBuffer.data(), value, charset(), name, cutting ? &cuts : nullptr);
+            fb::writeValue(field, inBuffer.data(), value, charset(), name,
+                           cutting ? &cuts : nullptr);
         }
     }
     bound[index] = true;

@@ -21,18 +21,16 @@ struct Equivalent {
 // Sorted by character. What Windows-1252 adds to Latin-1, the dashes, quotes and spaces of
 // typography, and the ligatures clerks paste from documents.
 constexpr Equivalent kEquivalents[] = {
-    {u'\u0152', "OE"},  {u'\u0153', "oe"}, {u'\u0160', "S"},   {u'\u0161', "s"},
-    {u'\u0178', "Y"},   {u'\u017D', "Z"},  {u'\u017E', "z"},   {u'\u0192', "f"},
-    {u'\u02C6', "^"},   {u'\u02DC', "~"},  {u'\u2002', " "},   {u'\u2003', " "},
-    {u'\u2004', " "},   {u'\u2005', " "},  {u'\u2006', " "},   {u'\u2007', " "},
-    {u'\u2008', " "},   {u'\u2009', " "},  {u'\u200A', " "},   {u'\u200B', ""},
-    {u'\u2010', "-"},   {u'\u2011', "-"},  {u'\u2012', "-"},   {u'\u2013', "-"},
-    {u'\u2014', "-"},   {u'\u2015', "-"},  {u'\u2018', "'"},   {u'\u2019', "'"},
-    {u'\u201A', "'"},   {u'\u201B', "'"},  {u'\u201C', "\""},  {u'\u201D', "\""},
-    {u'\u201E', "\""},  {u'\u201F', "\""}, {u'\u2022', "-"},   {u'\u2026', "..."},
-    {u'\u202F', " "},   {u'\u2032', "'"},  {u'\u2033', "\""},  {u'\u2039', "<"},
-    {u'\u203A', ">"},   {u'\u2060', ""},   {u'\u20AC', "EUR"}, {u'\u2122', "TM"},
-    {u'\u2212', "-"},   {u'\uFEFF', ""},
+    {u'\u0152', "OE"},  {u'\u0153', "oe"}, {u'\u0160', "S"},   {u'\u0161', "s"},  {u'\u0178', "Y"},
+    {u'\u017D', "Z"},   {u'\u017E', "z"},  {u'\u0192', "f"},   {u'\u02C6', "^"},  {u'\u02DC', "~"},
+    {u'\u2002', " "},   {u'\u2003', " "},  {u'\u2004', " "},   {u'\u2005', " "},  {u'\u2006', " "},
+    {u'\u2007', " "},   {u'\u2008', " "},  {u'\u2009', " "},   {u'\u200A', " "},  {u'\u200B', ""},
+    {u'\u2010', "-"},   {u'\u2011', "-"},  {u'\u2012', "-"},   {u'\u2013', "-"},  {u'\u2014', "-"},
+    {u'\u2015', "-"},   {u'\u2018', "'"},  {u'\u2019', "'"},   {u'\u201A', "'"},  {u'\u201B', "'"},
+    {u'\u201C', "\""},  {u'\u201D', "\""}, {u'\u201E', "\""},  {u'\u201F', "\""}, {u'\u2022', "-"},
+    {u'\u2026', "..."}, {u'\u202F', " "},  {u'\u2032', "'"},   {u'\u2033', "\""}, {u'\u2039', "<"},
+    {u'\u203A', ">"},   {u'\u2060', ""},   {u'\u20AC', "EUR"}, {u'\u2122', "TM"}, {u'\u2212', "-"},
+    {u'\uFEFF', ""},
 };
 
 const char* equivalentOf(char16_t character) {
@@ -40,7 +38,7 @@ const char* equivalentOf(char16_t character) {
         std::begin(kEquivalents), std::end(kEquivalents), character,
         [](const Equivalent& entry, char16_t wanted) { return entry.character < wanted; });
     return found != std::end(kEquivalents) && found->character == character ? found->plain
-                                                                             : nullptr;
+                                                                            : nullptr;
 }
 
 [[noreturn]] void refuse(QStringView text, QStringView character, QStringView charset,

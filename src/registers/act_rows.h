@@ -38,8 +38,8 @@ void insert(db::Transaction& act, const char* table, const Values& values,
 // The act the register table already holds for the order: the identifier (idColumn) of a row
 // carrying the order's ID_PEDIDO or its ID_CERP. Either key finds it, so an act written by a run
 // that failed before its local row was kept is found again under the order's new ID_PEDIDO.
-std::optional<QVariant> existingAct(db::Transaction& act, const char* table,
-                                    const char* idColumn, const db::Dataset& order);
+std::optional<QVariant> existingAct(db::Transaction& act, const char* table, const char* idColumn,
+                                    const db::Dataset& order);
 
 // Whether the query (our own SQL with one parameter) returns a row.
 bool exists(db::Transaction& transaction, const QString& sql, const QString& param,

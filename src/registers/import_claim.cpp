@@ -20,10 +20,9 @@ bool heldElsewhere(const db::Error& error) {
 bool ReservarPedido(db::Transaction& pedido, const QString& idCerp, const QString& maquina) {
     const QDateTime now = platform::now();
     try {
-        db::Statement claim(pedido,
-                            u"UPDATE OR INSERT INTO %1 (ID_CERP, MAQUINA, DT_IMPORTACAO, "
-                            "HR_IMPORTACAO) VALUES (:ID_CERP, :MAQUINA, :DT, :HR) "
-                            "MATCHING (ID_CERP)"_s.arg(QLatin1StringView(db::kClaimTable)));
+        db::Statement claim(pedido, u"UPDATE OR INSERT INTO %1 (ID_CERP, MAQUINA, DT_IMPORTACAO, "
+                                    "HR_IMPORTACAO) VALUES (:ID_CERP, :MAQUINA, :DT, :HR) "
+                                    "MATCHING (ID_CERP)"_s.arg(QLatin1StringView(db::kClaimTable)));
         claim.cutLongTexts(true); // a long workstation name never stands in the way
         claim.bindAll({{u"ID_CERP"_s, idCerp},
                        {u"MAQUINA"_s, maquina},
@@ -40,8 +39,7 @@ bool ReservarPedido(db::Transaction& pedido, const QString& idCerp, const QStrin
 
 QString avisoPedidoReservado(const QString& idCerp) {
     return u"O PEDIDO %1 ESTÁ SENDO IMPORTADO EM OUTRA ESTAÇÃO DE TRABALHO; ESTA ESTAÇÃO SEGUIU "
-           "COM OS DEMAIS PEDIDOS."_s
-        .arg(idCerp);
+           "COM OS DEMAIS PEDIDOS."_s.arg(idCerp);
 }
 
 } // namespace registers

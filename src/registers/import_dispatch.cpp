@@ -52,9 +52,9 @@ void copyListed(const db::Dataset& mPedidos, int listed, db::Dataset& stored, bo
     const int idAto = stored.columnIndex(kIdAto);
     const int gratuito = stored.columnIndex(kAtoGratuito);
     if (mPedidos.columns().size() != columns.size())
-        throw db::Error(u"A LISTA DE PEDIDOS TEM %1 CAMPOS; PEDIDOS TEM %2."_s
-                            .arg(mPedidos.columns().size())
-                            .arg(columns.size()));
+        throw db::Error(
+            u"A LISTA DE PEDIDOS TEM %1 CAMPOS; PEDIDOS TEM %2."_s.arg(mPedidos.columns().size())
+                .arg(columns.size()));
     for (int column = 1; column < columns.size(); ++column) {
         const QVariant value = mPedidos.value(listed, column);
         if (column == idAto && value.isNull())
@@ -82,7 +82,7 @@ void storeOrder(db::Transaction& transaction, const StoredOrder& order,
         sql = u"UPDATE PEDIDOS SET %1 WHERE ID_PEDIDO=:ID_PEDIDO"_s.arg(assignments.join(u", "_s));
     } else {
         sql = u"INSERT INTO PEDIDOS (%1) VALUES (:%2)"_s.arg(names.join(u", "_s),
-                                                              names.join(u", :"_s));
+                                                             names.join(u", :"_s));
     }
     db::Statement statement(transaction, sql);
     statement.cutLongTexts(true);
@@ -95,8 +95,9 @@ void storeOrder(db::Transaction& transaction, const StoredOrder& order,
 }
 
 void storeOutcome(db::Transaction& transaction, const db::Dataset& stored) {
-    db::Statement update(transaction, u"UPDATE PEDIDOS SET ID_ATO=:ID_ATO, "
-                                      "DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE ID_PEDIDO=:ID_PEDIDO"_s);
+    db::Statement update(transaction,
+                         u"UPDATE PEDIDOS SET ID_ATO=:ID_ATO, "
+                         "DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE ID_PEDIDO=:ID_PEDIDO"_s);
     update.bind(kIdAto, stored.field(kIdAto));
     update.bind(u"STATUS"_s, central::kStatusEmExecucaoCartorio.toString());
     update.bind(kIdPedido, stored.field(kIdPedido));
@@ -114,7 +115,7 @@ bool shouldMarkStatus() {
 // What a run leaves to tell the clerk at its end.
 struct RunReport {
     std::vector<int> done; // positions in the list: imported, or passed over for a blank CERP
-    QStringList leftOut;       // one warning per order left out
+    QStringList leftOut;   // one warning per order left out
     std::vector<CorteDeTexto> cuts;
 };
 
@@ -182,11 +183,13 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             TGeral::ProcessarMensagens();
             TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
             const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
-            auto refused = [&](const QString& error) {
-                report.leftOut << u"O PEDIDO %1 NÃO FOI IMPORTADO; OS DEMAIS SEGUIRAM.\r\rERRO: "_s
-                                          .arg(idCerp) +
-                                      error;
-            };
+            auto refused =
+                [&](const QString& error) {
+                    report.leftOut
+                        << u"O PEDIDO %1 NÃO FOI IMPORTADO; OS DEMAIS SEGUIRAM.\r\rERRO: "_s.arg(
+                               idCerp) +
+                               error;
+                };
             try {
                 if (idCerp.trimmed().isEmpty() ||
                     importOrder(mPedidos, listed, input, marcarStatus, report))

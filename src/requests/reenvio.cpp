@@ -25,11 +25,11 @@ QStringList colunasReenvio(const registers::ImportKind& kind) {
                 u"ID_PEDIDO"_s,        u"ID_CERP"_s,       u"DT_REPASSE"_s,
                 u"ATO_GRATUITO"_s,     u"DT_PEDIDO"_s};
     if (system == u"NOTAS"_s)
-        return {u"ID_PEDIDO"_s,  u"DT_PEDIDO"_s,         u"DS_PD_DS_TIPO_PEDIDO_EXT"_s,
-                u"ID_CERP"_s,    u"NU_FOLHA"_s,          u"NU_ATO"_s,
-                u"NM_BUSCA"_s,   u"DS_REQUERENTE"_s,     u"NM_PAI"_s,
-                u"NM_MAE"_s,     u"NU_CPF_CNPJ_BUSCA"_s, u"DS_OBS_ATO"_s,
-                u"DT_REPASSE"_s, u"NM_LIVRO"_s,          u"ATO_GRATUITO"_s,
+        return {u"ID_PEDIDO"_s,   u"DT_PEDIDO"_s,         u"DS_PD_DS_TIPO_PEDIDO_EXT"_s,
+                u"ID_CERP"_s,     u"NU_FOLHA"_s,          u"NU_ATO"_s,
+                u"NM_BUSCA"_s,    u"DS_REQUERENTE"_s,     u"NM_PAI"_s,
+                u"NM_MAE"_s,      u"NU_CPF_CNPJ_BUSCA"_s, u"DS_OBS_ATO"_s,
+                u"DT_REPASSE"_s,  u"NM_LIVRO"_s,          u"ATO_GRATUITO"_s,
                 u"DT_PAGAMENTO"_s};
     if (system == u"PROTESTO"_s)
         return {u"DT_PAGAMENTO"_s,  u"DS_PD_DS_TIPO_PEDIDO_EXT"_s,

@@ -287,7 +287,8 @@ TEST_F(Dispatch, ValuesLongerThanTheirColumnsGoInCutWithOneWarningAndLogLines) {
                            "CORTADOS:\r\r"_s +
                                lines.join(u"\r"_s),
                            kDone}));
-    EXPECT_EQ(logged, (QStringList{u"VALOR CORTADO: "_s + lines[0], u"VALOR CORTADO: "_s + lines[1]}));
+    EXPECT_EQ(logged,
+              (QStringList{u"VALOR CORTADO: "_s + lines[0], u"VALOR CORTADO: "_s + lines[1]}));
 }
 
 TEST_F(Dispatch, TheActIsDatedByTransferElsePaymentElseOrderDate) {
@@ -308,8 +309,7 @@ TEST_F(Dispatch, AFreeOrderStaysFreeWhenListedAgainInAnotherStatus) {
          {{u"ATO_GRATUITO"_s, u"S"_s}, {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"ATO GRATUITO"_s}});
     ASSERT_TRUE(run());
     list(u"A"_s, u"IMÓVEIS"_s,
-         {{u"ATO_GRATUITO"_s, u"N"_s},
-          {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"EM EXECUÇÃO CARTÓRIO"_s}});
+         {{u"ATO_GRATUITO"_s, u"N"_s}, {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"EM EXECUÇÃO CARTÓRIO"_s}});
     ASSERT_TRUE(run());
     EXPECT_EQ(stored(u"A"_s).field(u"ATO_GRATUITO"_s).toString(), u"S"_s);
 }

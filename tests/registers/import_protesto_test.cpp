@@ -357,11 +357,17 @@ TEST_F(ProtestImport, AnEmptyTransferDateFallsBackOnThePaymentThenTheOrderDate) 
         const char* gratuito;
         QDate expected;
     } cases[] = {
-        {"charged, payment date", {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
-         "N", pagamento},
-        {"free, payment date", {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
-         "S", pagamento},
-        {"charged, order date", {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PEDIDO"_s, pedido}}, "N",
+        {"charged, payment date",
+         {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
+         "N",
+         pagamento},
+        {"free, payment date",
+         {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
+         "S",
+         pagamento},
+        {"charged, order date",
+         {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PEDIDO"_s, pedido}},
+         "N",
          pedido},
     };
     auto reference = protestOrder({{u"DT_REPASSE"_s, pagamento}});

@@ -28,8 +28,7 @@ protected:
             GTEST_SKIP() << testkit::kNoServerReason;
         db::createLocalDatabase(params(u"local.fdb"_s));
         standins::createManagement(params(u"gerencial.fdb"_s), standins::Rows::None);
-        standins::createRgi(params(u"rgi.fdb"_s), standins::RgiLayout::Newer,
-                            standins::Rows::None);
+        standins::createRgi(params(u"rgi.fdb"_s), standins::RgiLayout::Newer, standins::Rows::None);
         standins::createNotas(params(u"notas.fdb"_s), standins::Rows::None);
         standins::createProtesto(params(u"protesto.fdb"_s), standins::Rows::None);
         standins::createProtestoCentral(params(u"central.fdb"_s), standins::Rows::None);
@@ -145,19 +144,18 @@ TEST_F(Workstations, TwoImportingTheSameOrderMakeOneActAndOneStoredRow) {
         const auto& c = kinds[k];
         SCOPED_TRACE(c.kind);
         for (int round = 0; round < kRounds; ++round) {
-            const QString idCerp = u"5b1e0c2d-0000-4000-8000-%1"_s.arg(k * 100 + round, 12, 10,
-                                                                         QChar(u'0'));
+            const QString idCerp =
+                u"5b1e0c2d-0000-4000-8000-%1"_s.arg(k * 100 + round, 12, 10, QChar(u'0'));
             const QStringList answers = importTogether(QString::fromUtf8(c.kind), idCerp);
             for (const QString& answer : answers)
-                ASSERT_TRUE(answer == u"imported"_s || answer == u"left"_s)
-                    << answer.toStdString();
+                ASSERT_TRUE(answer == u"imported"_s || answer == u"left"_s) << answer.toStdString();
             left += static_cast<int>(answers.count(u"left"_s));
             EXPECT_TRUE(answers.contains(u"imported"_s)) << round;
             EXPECT_EQ(count(QString::fromLatin1(c.file), QString::fromLatin1(c.acts), idCerp), 1)
                 << round;
-            EXPECT_EQ(count(u"local.fdb"_s, u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :C"_s,
-                            idCerp),
-                      1)
+            EXPECT_EQ(
+                count(u"local.fdb"_s, u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :C"_s, idCerp),
+                1)
                 << round;
         }
     }
@@ -174,22 +172,22 @@ TEST_F(Workstations, AnOrderHeldByAnotherWorkstationIsLeftToIt) {
     for (const char* kind : {"IMÓVEIS", "PROTESTO"}) {
         SCOPED_TRACE(kind);
         QString meanwhile;
-        const QString answer = first.importar(
-            QString::fromUtf8(kind), idCerp, [&](const QString&, const QString&) {
+        const QString answer =
+            first.importar(QString::fromUtf8(kind), idCerp, [&](const QString&, const QString&) {
                 meanwhile = second.importar(QString::fromUtf8(kind), idCerp,
                                             [](const QString&, const QString&) {});
             });
         EXPECT_EQ(answer, u"imported"_s);
         EXPECT_EQ(meanwhile, u"left"_s);
         // Once the first is done, the second finds the order and its act and adds nothing.
-        EXPECT_EQ(second.importar(QString::fromUtf8(kind), idCerp,
-                                  [](const QString&, const QString&) {}),
-                  u"imported"_s);
+        EXPECT_EQ(
+            second.importar(QString::fromUtf8(kind), idCerp, [](const QString&, const QString&) {}),
+            u"imported"_s);
     }
     EXPECT_EQ(count(u"rgi.fdb"_s, u"SELECT COUNT(*) FROM ATO WHERE ID_CERP = :C"_s, idCerp), 1);
-    EXPECT_EQ(count(u"protesto.fdb"_s, u"SELECT COUNT(*) FROM CERTIDOES WHERE ID_CERP = :C"_s,
-                    idCerp),
-              1);
+    EXPECT_EQ(
+        count(u"protesto.fdb"_s, u"SELECT COUNT(*) FROM CERTIDOES WHERE ID_CERP = :C"_s, idCerp),
+        1);
     EXPECT_EQ(count(u"local.fdb"_s, u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :C"_s, idCerp),
               1);
 }
