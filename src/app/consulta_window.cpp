@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "app/detalhes_window.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
@@ -286,7 +287,11 @@ void TFConsulta::exigencias() {
 void TFConsulta::reenviar() {
     registers::ImportContext context = dm_.importContext();
     model_->suspend();
-    requests::Reenviar(context, dm_.eConsulta);
+    requests::Reenviar(context, dm_.eConsulta, dm_.vMaquina, [this](const QString& descricao) {
+        const QDateTime agora = platform::now();
+        dm_.GerarLog(u"FCONSULTA"_s, agora.date(), agora.time(), descricao, dm_.vUsuario,
+                     dm_.vMaquina);
+    });
     model_->resume();
 }
 

@@ -60,7 +60,7 @@ registers::ConnectionCheckInput Tdm::connectionCheckInput() const {
 }
 
 registers::ImportContext Tdm::importContext() {
-    return {FDCertidao, FDGerencial, *this, gServentia, vAliquotaISS, vNewRgi};
+    return {FDCertidao, FDGerencial, *this, gServentia, vAliquotaISS, vNewRgi, {}};
 }
 
 central::CentralSettings Tdm::centralSettings() const {

@@ -117,8 +117,6 @@ void TFPedidos::consultar() {
 }
 
 void TFPedidos::importar() {
-    // One client for the run, on this window's component, built at its first status call.
-    std::unique_ptr<central::CentralClient> client;
     const requests::CentralAccess access = centralAccess(dm_, HTTPRIO);
     registers::ImportContext context = dm_.importContext();
     const registers::DispatchInput input{
@@ -127,11 +125,19 @@ void TFPedidos::importar() {
         {dm_.managementParameter(u"PATH_RGI"_s), dm_.managementParameter(u"PATH_NOTAS"_s),
          dm_.managementParameter(u"PATH_PROTESTO"_s),
          TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm_.FDCertidao).toString()},
-        [this, &client, &access](const QString& idCerp, const QString& status) {
-            if (!client)
-                client = access.client();
-            dm_.SetSecurityHeader(*client);
-            client->marcarStatus(idCerp, status);
+        dm_.vMaquina,
+        // One client for the run, on this window's component.
+        [this, &access]() -> registers::MarcarStatus {
+            std::shared_ptr<central::CentralClient> client = access.client();
+            return [this, client](const QString& idCerp, const QString& status) {
+                dm_.SetSecurityHeader(*client);
+                client->marcarStatus(idCerp, status);
+            };
+        },
+        [this](const QString& descricao) {
+            const QDateTime agora = platform::now();
+            dm_.GerarLog(u"FPEDIDOS"_s, agora.date(), agora.time(), descricao, dm_.vUsuario,
+                         dm_.vMaquina);
         }};
     Grid->setUpdatesEnabled(false);
     const bool imported = registers::ImportarPedidos(dm_.mPedidos, input);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/data_module.h"
+#include "db/local_adjustments.h"
 #include "db/location_params.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
@@ -119,6 +120,16 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
                       e.text());
         terminated = true;
         return;
+    }
+
+    // Columns the central's values outgrew, and the import's claims; another workstation may
+    // already have done it. Without the claim table an import stops before writing anything.
+    try {
+        db::AjustarBancoLocal(FDCertidao);
+    } catch (const db::Error& e) {
+        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL AJUSTAR O BANCO DE DADOS "
+                                     "SONDRELIA.\r\rERRO: ") +
+                      e.text());
     }
 
     // 12. Labels.

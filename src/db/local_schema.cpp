@@ -1,5 +1,6 @@
 #include "db/local_schema.h"
 
+#include "db/local_adjustments.h"
 #include "db/schema_toolkit_support.h"
 #include "db/sql_script.h"
 
@@ -28,6 +29,7 @@ void fillSchema(Connection& connection, const QString& urlWsdl) {
          {QStringLiteral("URLWSDL"), urlWsdl},
          {QStringLiteral("RTD"), QStringLiteral("N")},
          {QStringLiteral("VERIFICADO"), QStringLiteral("N")}});
+    AjustarBancoLocal(connection);
 }
 
 } // namespace

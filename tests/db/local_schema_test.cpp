@@ -2,6 +2,7 @@
 // have at version 12; its parameters row; the refusal to overwrite; the data rules the schema
 // carries (no foreign key, duplicates allowed, defaults of the fee table).
 
+#include "db/local_adjustments.h"
 #include "db/local_schema.h"
 #include "db/sql_script.h"
 
@@ -59,21 +60,21 @@ const std::map<QString, QStringList> kExpectedColumns = {
       s("NM_BUSCA VARCHAR(100)"),
       s("NM_LIVRO VARCHAR(10)"),
       s("NM_MAE VARCHAR(100)"),
-      s("NM_NATUREZA_ATO VARCHAR(10)"),
+      s("NM_NATUREZA_ATO VARCHAR(100)"),
       s("NM_PAI VARCHAR(100)"),
       s("NU_ATO_ORIGEM INTEGER"),
       s("NU_RGI VARCHAR(50)"),
       s("NU_ALEATORIO_ORIGINAL VARCHAR(3)"),
       s("NU_ATO VARCHAR(10)"),
-      s("NU_CPF_CNPJ VARCHAR(14)"),
-      s("NU_CPF_CNPJ_BUSCA VARCHAR(14)"),
+      s("NU_CPF_CNPJ VARCHAR(18)"),
+      s("NU_CPF_CNPJ_BUSCA VARCHAR(18)"),
       s("NU_FOLHA VARCHAR(10)"),
       s("NU_LOGRADOURO VARCHAR(80)"),
       s("NU_NUMERO_A VARCHAR(5)"),
       s("NU_NUMERO_B VARCHAR(5)"),
       s("NU_REQUISICAO VARCHAR(20)"),
       s("NU_PEDIDO VARCHAR(20)"),
-      s("NU_SELO_ORIGINAL VARCHAR(10)"),
+      s("NU_SELO_ORIGINAL VARCHAR(20)"),
       s("NU_VALOR_TOTAL NUMERIC(18,2)"),
       s("TP_LOGRADOURO VARCHAR(10)"),
       s("EXIGENCIA CHAR(1)"),
@@ -113,6 +114,9 @@ const std::map<QString, QStringList> kExpectedColumns = {
      {s("VERSAO INTEGER NOT NULL"), s("AMBIENTE CHAR(1)"), s("URLWSDL VARCHAR(60)"),
       s("RTD CHAR(1)"), s("VERIFICADO CHAR(1)")}},
     {s("MAQUINAS"), {s("NOME VARCHAR(40) NOT NULL"), s("SALVAR CHAR(1)"), s("LOGIN VARCHAR(20)")}},
+    {s("IMPORTACOES"),
+     {s("ID_CERP VARCHAR(36) NOT NULL"), s("MAQUINA VARCHAR(40)"), s("DT_IMPORTACAO DATE"),
+      s("HR_IMPORTACAO TIME")}},
     {s("LOG"),
      {s("ID_LOG INTEGER NOT NULL"), s("TELA VARCHAR(30)"), s("DATA DATE"), s("HORA TIME"),
       s("DESCRICAO VARCHAR(255)"), s("USUARIO VARCHAR(40)"), s("MAQUINA VARCHAR(40)")}},
@@ -135,6 +139,7 @@ const std::map<QString, QStringList> kExpectedColumns = {
 const QStringList kExpectedConstraints = {
     s("EXIGENCIAS PK_EXIGENCIAS_KELVO PRIMARY KEY (ID_EXI_KELVO)"),
     s("FINALIDADES PK_FINALIDADES PRIMARY KEY (ID_FINALIDADE)"),
+    s("IMPORTACOES PK_IMPORTACOES PRIMARY KEY (ID_CERP)"),
     s("LOG PK_LOG PRIMARY KEY (ID_LOG)"),
     s("MAQUINAS PK_MAQUINAS PRIMARY KEY (NOME)"),
     s("MENSAGENS PK_MENSAGENS PRIMARY KEY (ID_MENSAGEM)"),
@@ -554,6 +559,37 @@ TEST(CreateLocalDbToolTest, CreatesOnceThenRefusesAndTakesNoPasswordOnTheCommand
     EXPECT_EQ(noPassword.exitCode, 2);
     EXPECT_TRUE(noPassword.errors.contains(s("ISC_PASSWORD")));
     EXPECT_FALSE(QFile::exists(dir.filePath(s("OUTRO.FDB"))));
+}
+
+// A database of this version made before the adjustments: they widen its columns and add the
+// claim table, and a second start-up (or another workstation) changes nothing more.
+TEST(LocalAdjustments, WidenTheOrderColumnsAndAddTheClaimTableOnce) {
+    testkit::TempDatabase database;
+    db::Connection& local = database.connection();
+    for (const QString& statement : db::localSchemaStatements())
+        local.execute(statement);
+    auto width = [&](const QString& table, const QString& column) {
+        db::Transaction read(local);
+        const auto found = db::scalar(
+            read,
+            s("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+              "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = :T AND "
+              "R.RDB$FIELD_NAME = :C"),
+            {{s("T"), table}, {s("C"), column}});
+        return found ? found->toInt() : 0;
+    };
+    local.execute(s("INSERT INTO PEDIDOS (ID_PEDIDO, ID_CERP, NU_SELO_ORIGINAL) "
+                    "VALUES (1, 'A', 'EDSA 31877')"));
+    EXPECT_EQ(width(s("PEDIDOS"), s("NU_SELO_ORIGINAL")), 10);
+    for (int run = 0; run < 2; ++run) {
+        db::AjustarBancoLocal(local);
+        for (const auto& [column, wide] : db::widenedOrderColumns())
+            EXPECT_EQ(width(s("PEDIDOS"), QString(column)), wide) << run;
+        EXPECT_EQ(width(s("IMPORTACOES"), s("ID_CERP")), 36) << run;
+    }
+    // The rows stored before are kept as they were.
+    db::Transaction read(local);
+    EXPECT_EQ(db::scalar(read, s("SELECT NU_SELO_ORIGINAL FROM PEDIDOS")), s("EDSA 31877"));
 }
 
 } // namespace
