@@ -38,20 +38,21 @@ StoredOrder findOrder(db::Transaction& transaction, const QString& idCerp) {
     return order;
 }
 
-// Every column but the first (ID_PEDIDO) comes from the listing, by position. The listing carries
-// no act: a stored ID_ATO stays, so an order whose act already exists keeps its link to it.
+// Every column but ID_PEDIDO comes from the listing column of the same name: databases brought up
+// from older versions do not all hold PEDIDOS's columns in the same order. The listing carries no
+// act: a stored ID_ATO stays, so an order whose act already exists keeps its link to it.
 void copyListed(const db::Dataset& mPedidos, int listed, db::Dataset& stored) {
-    const auto& columns = stored.columns();
-    const int idAto = stored.columnIndex(kIdAto);
-    if (mPedidos.columns().size() != columns.size())
-        throw db::Error(QStringLiteral("A LISTA DE PEDIDOS TEM %1 CAMPOS; PEDIDOS TEM %2.")
-                            .arg(mPedidos.columns().size())
-                            .arg(columns.size()));
-    for (int column = 1; column < columns.size(); ++column) {
-        const QVariant value = mPedidos.value(listed, column);
-        if (column == idAto && value.isNull())
+    for (const QString& column : stored.columns()) {
+        if (column == kIdPedido)
             continue;
-        stored.setField(columns.at(column), value);
+        const int from = mPedidos.columnIndex(column);
+        if (from < 0)
+            throw db::Error(
+                QStringLiteral("A LISTA DE PEDIDOS NÃO TEM O CAMPO %1 DE PEDIDOS.").arg(column));
+        const QVariant value = mPedidos.value(listed, from);
+        if (column == kIdAto && value.isNull())
+            continue;
+        stored.setField(column, value);
     }
 }
 
