@@ -318,3 +318,67 @@ TEST_F(Upgrade, StepFailingHalfWayIsRunAgainAtTheNextStart) {
 
 } // namespace
 } // namespace migration_test
+
+namespace migration_test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Step 9 -> 10 rebuilds the requirements' key, which needs every other workstation closed: the
+// local database is on the server, where a second workstation attaches.
+class OtherWorkstation : public Upgrade {
+protected:
+    void SetUp() override {
+        Upgrade::SetUp();
+        if (!testkit::serverAccount())
+            GTEST_SKIP() << testkit::kNoServerReason;
+        makeLocal(9, {.orders = 40, .requirements = 20, .paidEvery = 0}, true);
+        before = rows();
+        other.emplace(localParams);
+        other->connect();
+    }
+    void TearDown() override {
+        other.reset();
+        Upgrade::TearDown();
+    }
+
+    Rows before;
+    std::optional<db::Connection> other;
+};
+
+TEST_F(OtherWorkstation, WarnsAsksAgainAndNoEndsAtNine) {
+    ui.answerQuestions({true, false});
+    start();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{kQuestion, kOthersAttached, kQuestion}));
+    EXPECT_TRUE(data->terminated);
+    EXPECT_EQ(windows.logins, 0);
+    data.reset();
+    EXPECT_EQ(version(), 9);
+    EXPECT_EQ(lostOrChanged(before, rows(), {kFreeFlag}), QStringList());
+}
+
+TEST_F(OtherWorkstation, ClosingWhileTheWarningIsShownLeavesTheStepForTheNextStart) {
+    ui.onMessage = [this](const QString& text) {
+        if (text == kOthersAttached)
+            other->disconnect();
+    };
+    ui.answerQuestions({true});
+    start();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{kQuestion, kOthersAttached}));
+    EXPECT_EQ(windows.logins, 1);
+    EXPECT_EQ(data->vVersaoAtual, 9);
+    data.reset();
+    EXPECT_EQ(version(), 9);
+
+    ui.clear();
+    ui.answerQuestions({true});
+    start();
+    EXPECT_EQ(ui.messageTexts(), QStringList{kQuestion});
+    data.reset();
+    EXPECT_EQ(version(), 12);
+    expectSameStructureAsNew();
+    EXPECT_EQ(lostOrChanged(before, rows(), changedBy(9)), QStringList());
+}
+
+} // namespace
+} // namespace migration_test
