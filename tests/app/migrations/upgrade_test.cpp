@@ -44,6 +44,20 @@ qint64 cents(const QVariant& amount) {
 
 class Upgrade : public UpgradeTest {
 protected:
+    // A start answering "Sim" at the workstations question brings the database from the version
+    // to 12: the structure of a new database, every row of before kept. The data module stays.
+    Tdm& expectStartCompletes(const Rows& before, int from) {
+        ui.clear();
+        ui.answerQuestions({true});
+        Tdm& dm = start();
+        EXPECT_EQ(ui.messageTexts(), from <= 9 ? QStringList{kQuestion} : QStringList());
+        EXPECT_EQ(dm.vVersaoAtual, 12);
+        EXPECT_EQ(version(), 12);
+        expectSameStructureAsNew();
+        EXPECT_EQ(lostOrChanged(before, rows(), changedBy(from)), QStringList());
+        return dm;
+    }
+
     void expectSameStructureAsNew() {
         db::Connection upgraded = connectLocal();
         db::Connection fresh = newCurrentDatabase();
@@ -56,17 +70,11 @@ TEST_F(Upgrade, Version1FullOfRowsReachesTwelveInOneStart) {
     const testkit::OfficeRows office;
     makeLocal(1, office);
     const Rows before = rows();
-    ui.answerQuestions({true});
 
-    Tdm& dm = start();
+    expectStartCompletes(before, 1);
 
-    EXPECT_EQ(ui.messageTexts(), QStringList{kQuestion});
     EXPECT_EQ(windows.logins, 1);
-    EXPECT_EQ(dm.vVersaoAtual, 12);
-    EXPECT_EQ(version(), 12);
-    expectSameStructureAsNew();
     const Rows after = rows();
-    EXPECT_EQ(lostOrChanged(before, after, changedBy(1)), QStringList());
     EXPECT_EQ(after.value(u"PEDIDOS"_s).size(), office.orders);
     EXPECT_EQ(after.value(u"MENSAGENS"_s).size(), office.requirements * office.messagesEach);
 
@@ -143,15 +151,10 @@ TEST_P(FromEachVersion, ReachesTwelveKeepingEveryRow) {
     office.paidEvery = 0;
     makeLocal(from, office);
     const Rows before = rows();
-    ui.answerQuestions({true});
 
-    start();
+    expectStartCompletes(before, from);
 
-    EXPECT_EQ(ui.messageTexts(), from <= 9 ? QStringList{kQuestion} : QStringList());
     EXPECT_EQ(windows.logins, 1);
-    EXPECT_EQ(version(), 12);
-    expectSameStructureAsNew();
-    EXPECT_EQ(lostOrChanged(before, rows(), changedBy(from)), QStringList());
     EXPECT_EQ(localValue(u"SELECT GEN_ID(ID_EXI_KELVO, 0) FROM RDB$DATABASE"_s).toInt(),
               office.requirements);
 }
@@ -303,13 +306,7 @@ TEST_F(Upgrade, StepFailingHalfWayIsRunAgainAtTheNextStart) {
     EXPECT_EQ(lostOrChanged(before, rows(), {}), QStringList());
 
     central_->misbehave({});
-    ui.clear();
-    ui.answerQuestions({true});
-    start();
-    EXPECT_EQ(ui.messageTexts(), QStringList{kQuestion});
-    EXPECT_EQ(version(), 12);
-    expectSameStructureAsNew();
-    EXPECT_EQ(lostOrChanged(before, rows(), changedBy(1)), QStringList());
+    expectStartCompletes(before, 1);
     EXPECT_EQ(localValue(u"SELECT COUNT(*) FROM PEDIDOS WHERE DS_PD_STATUS_PEDIDO_EXT = "
                          u"'PAGAMENTO REALIZADO'"_s)
                   .toInt(),
@@ -370,14 +367,7 @@ TEST_F(OtherWorkstation, ClosingWhileTheWarningIsShownLeavesTheStepForTheNextSta
     data.reset();
     EXPECT_EQ(version(), 9);
 
-    ui.clear();
-    ui.answerQuestions({true});
-    start();
-    EXPECT_EQ(ui.messageTexts(), QStringList{kQuestion});
-    data.reset();
-    EXPECT_EQ(version(), 12);
-    expectSameStructureAsNew();
-    EXPECT_EQ(lostOrChanged(before, rows(), changedBy(9)), QStringList());
+    expectStartCompletes(before, 9);
 }
 
 } // namespace
