@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QCommandLineParser parser;
+    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("demo folder"));
     const QCommandLineOption localVersion(
         QStringLiteral("local-version"),
