@@ -136,7 +136,8 @@ bool Tdm::AtualizarBancoLocal() {
             markOrdersNotFree(FDCertidao);
             // The key rebuild needs every other workstation closed; the count is taken afresh
             // after each pass, so workstations that close while the warning is shown end the loop
-            // at this version and the step runs at the next start.
+            // at this version and the step runs at the next start. Once rebuilt, a workstation
+            // attaching meanwhile does not bring the question back.
             const auto others = [this] {
                 return TGeral::ConexoesAtivas(location(FDCertidao), settings.adminUser,
                                               FDCertidao.params().password);
@@ -150,7 +151,7 @@ bool Tdm::AtualizarBancoLocal() {
                 } else {
                     TGeral::Aviso(kOtherWorkstationsAttached);
                 }
-            } while (!terminated && others() != 1);
+            } while (!terminated && vVersaoAtual == 9 && others() != 1);
         }
         if (!terminated && vVersaoAtual == 10) {
             widenRgiNumber(FDCertidao);
