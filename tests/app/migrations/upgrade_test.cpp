@@ -196,14 +196,6 @@ TEST_F(Upgrade, NoAtTheWorkstationsQuestionEndsAtNine) {
               0);
 }
 
-} // namespace
-} // namespace migration_test
-
-namespace migration_test {
-namespace {
-
-using namespace Qt::StringLiterals;
-
 struct BadInput {
     const char* name;
     int version;
@@ -312,14 +304,6 @@ TEST_F(Upgrade, StepFailingHalfWayIsRunAgainAtTheNextStart) {
                   .toInt(),
               0);
 }
-
-} // namespace
-} // namespace migration_test
-
-namespace migration_test {
-namespace {
-
-using namespace Qt::StringLiterals;
 
 // Step 9 -> 10 rebuilds the requirements' key, which needs every other workstation closed: the
 // local database is on the server, where a second workstation attaches.
