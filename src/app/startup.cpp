@@ -100,18 +100,12 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         return;
     }
 
+    // 10. The migrations that bring the database to the current version.
+    if (!AtualizarBancoLocal()) {
+        terminated = true;
+        return;
+    }
     try {
-        // 10. Older databases are not touched by this version.
-        if (vVersaoAtual < kSchemaVersion) {
-            TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA ESTÁ NA VERSÃO %1 E PRECISA "
-                                         "SER ATUALIZADO PARA A VERSÃO %2.\r\rESTA VERSÃO DO "
-                                         "PROGRAMA NÃO ATUALIZA BANCOS DE DADOS ANTIGOS; NADA FOI "
-                                         "ALTERADO.")
-                              .arg(vVersaoAtual)
-                              .arg(kSchemaVersion));
-            terminated = true;
-            return;
-        }
         // 11. This workstation's row.
         registerWorkstation(*this);
     } catch (const db::Error& e) {

@@ -44,24 +44,25 @@ StoredOrder findOrder(db::Transaction& transaction, const QString& idCerp) {
     return order;
 }
 
-// Every column but the first (ID_PEDIDO) comes from the listing, by position. The listing carries
-// no act: a stored ID_ATO stays, so an order whose act already exists keeps its link to it. An
-// order once stored free stays free, whatever status it is listed in later.
+// Every column but ID_PEDIDO comes from the listing column of the same name: databases brought up
+// from older versions do not all hold PEDIDOS's columns in the same order. The listing carries no
+// act: a stored ID_ATO stays, so an order whose act already exists keeps its link to it. An order
+// once stored free stays free, whatever status it is listed in later.
 void copyListed(const db::Dataset& mPedidos, int listed, db::Dataset& stored, bool known) {
-    const auto& columns = stored.columns();
-    const int idAto = stored.columnIndex(kIdAto);
-    const int gratuito = stored.columnIndex(kAtoGratuito);
-    if (mPedidos.columns().size() != columns.size())
-        throw db::Error(
-            u"A LISTA DE PEDIDOS TEM %1 CAMPOS; PEDIDOS TEM %2."_s.arg(mPedidos.columns().size())
-                .arg(columns.size()));
-    for (int column = 1; column < columns.size(); ++column) {
-        const QVariant value = mPedidos.value(listed, column);
-        if (column == idAto && value.isNull())
+    const bool storedFree = known && stored.field(kAtoGratuito).toString() == u"S"_s;
+    for (const QString& column : stored.columns()) {
+        if (column == kIdPedido)
             continue;
-        if (known && column == gratuito && stored.field(kAtoGratuito).toString() == u"S"_s)
+        const int from = mPedidos.columnIndex(column);
+        if (from < 0)
+            throw db::Error(
+                QStringLiteral("A LISTA DE PEDIDOS NÃO TEM O CAMPO %1 DE PEDIDOS.").arg(column));
+        const QVariant value = mPedidos.value(listed, from);
+        if (column == kIdAto && value.isNull())
             continue;
-        stored.setField(columns.at(column), value);
+        if (column == kAtoGratuito && storedFree)
+            continue;
+        stored.setField(column, value);
     }
 }
 

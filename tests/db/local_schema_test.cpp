@@ -593,3 +593,71 @@ TEST(LocalAdjustments, WidenTheOrderColumnsAndAddTheClaimTableOnce) {
 }
 
 } // namespace
+
+namespace {
+
+struct VersionRun {
+    const char* argument;
+    int exitCode;
+    // A statement whose first value tells the version's shape, and that value.
+    const char* probe;
+    QVariant shape;
+};
+
+class CreateOlderLocalDbTest : public ::testing::TestWithParam<VersionRun> {};
+
+TEST_P(CreateOlderLocalDbTest, MakesTheVersionAskedForOrRefusesClearly) {
+    const VersionRun& run = GetParam();
+    const testkit::TempDir dir;
+    const QString path = dir.filePath(s("SONDRELIA.FDB"));
+    const ToolRun made = runTool({path, s("--version"), QString::fromLatin1(run.argument)},
+                                 QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(made.exitCode, run.exitCode) << made.errors.toStdString();
+    if (run.exitCode != 0) {
+        EXPECT_FALSE(made.errors.isEmpty());
+        EXPECT_FALSE(QFile::exists(path));
+        return;
+    }
+    db::Connection connection(testkit::embeddedParams(path));
+    connection.connect();
+    db::Transaction transaction(connection);
+    EXPECT_EQ(db::scalar(transaction, s("SELECT VERSAO FROM PARAMETROS")).value_or(QVariant()),
+              QVariant(QString::fromLatin1(run.argument).toInt()));
+    EXPECT_EQ(db::scalar(transaction, QString::fromLatin1(run.probe)).value_or(QVariant()),
+              run.shape)
+        << run.probe;
+}
+
+// Field type 8 is INTEGER, 37 VARCHAR.
+const char* const kOrderNumberType =
+    "SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+    "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'PEDIDOS' AND R.RDB$FIELD_NAME = 'NU_PEDIDO'";
+const char* const kRequisitionPosition =
+    "SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PEDIDOS' AND "
+    "RDB$FIELD_NAME = 'NU_REQUISICAO'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, CreateOlderLocalDbTest,
+    ::testing::Values(
+        VersionRun{"1", 0, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'LOG'",
+                   QVariant(0)},
+        VersionRun{"1", 0, kOrderNumberType, QVariant(8)},
+        VersionRun{"1", 0,
+                   "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME IN "
+                   "('UK_TIPO_PEDIDO', 'FK_MENSAGENS_1', 'PK_EXIGENCIAS')",
+                   QVariant(3)},
+        // Earlier programs left the requisition number after the order number (0-based 45).
+        VersionRun{"2", 0, kRequisitionPosition, QVariant(45)},
+        VersionRun{"6", 0, kOrderNumberType, QVariant(37)},
+        VersionRun{"10", 0,
+                   "SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                   "'EXIGENCIAS' AND RDB$FIELD_NAME = 'ID_EXI_KELVO'",
+                   QVariant(0)},
+        VersionRun{"11", 0,
+                   "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+                   "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'PEDIDOS' "
+                   "AND R.RDB$FIELD_NAME = 'NU_RGI'",
+                   QVariant(50)},
+        VersionRun{"0", 1, "", {}}, VersionRun{"13", 1, "", {}}, VersionRun{"x", 2, "", {}}));
+
+} // namespace
