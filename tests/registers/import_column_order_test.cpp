@@ -45,8 +45,15 @@ TEST_F(ImportColumnOrder, EachValueLandsInTheColumnOfItsName) {
     platform::ScopedInteraction seam{ui};
     auto context = rgiContext();
     const registers::ImportSettings settings{u"srv:/rgi.fdb"_s, {}, {}, u"N"_s};
-    ASSERT_TRUE(registers::ImportarPedidos(
-        mPedidos, {local, context, settings, [](const QString&, const QString&) {}}))
+    ASSERT_TRUE(registers::ImportarPedidos(mPedidos, {local,
+                                                      context,
+                                                      settings,
+                                                      u"ESTACAO-1"_s,
+                                                      []() -> registers::MarcarStatus {
+                                                          return
+                                                              [](const QString&, const QString&) {};
+                                                      },
+                                                      {}}))
         << ui.messageTexts().join(u'|').toStdString();
 
     const db::Dataset stored = query(local, u"SELECT * FROM PEDIDOS WHERE ID_CERP = 'A'"_s);
