@@ -1,10 +1,9 @@
 #include "central/http.h"
 
+#include "central/transport_failure.h"
 #include "platform/tls_policy.h"
 
 #include <curl/curl.h>
-
-#include <cstring>
 
 namespace central {
 
@@ -162,8 +161,10 @@ HttpResponse exchange(const HttpRequest& request) {
         response.transportError =
             u"A central não respondeu: nada recebido em %1 s"_s.arg(request.stallTimeout.count());
     } else if (result != CURLE_OK) {
+        long verifyResult = 0;
+        curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
         response.transportError =
-            QString::fromUtf8(std::strlen(errorText) > 0 ? errorText : curl_easy_strerror(result));
+            transportFailureText(result, verifyResult, QString::fromUtf8(errorText));
     } else {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     }

@@ -5,6 +5,7 @@
 #include "platform/installation_settings.h"
 
 #include <QFile>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,9 @@ TEST_F(TransportTest, OnlyHttpsIsSpoken) {
     const auto service = central::GetCentralService(
         false, u"http://%1/Public/Service.svc"_s.arg(central_->host()), nullptr, settings());
     account_.SetSecurityHeader(*service);
-    EXPECT_FALSE(failure([&] { statuses(*service); }).isEmpty());
+    EXPECT_TRUE(failure([&] {
+                    statuses(*service);
+                }).startsWith(u"O endereço da central não é HTTPS. Detalhe técnico: "_s));
     EXPECT_TRUE(central_->requests().empty());
 }
 
@@ -308,15 +311,54 @@ TEST_P(CertificateTest, FailsTheCall) {
     startCentral(GetParam().base);
     const auto service = client();
     account_.SetSecurityHeader(*service);
-    EXPECT_TRUE(failure([&] { statuses(*service); }).contains(QString::fromUtf8(GetParam().text)));
+    EXPECT_EQ(failure([&] { statuses(*service); }).toStdString(), GetParam().text);
     EXPECT_TRUE(central_->requests().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CertificateTest,
-                         ::testing::Values(BadCertificate{"expired", "expired"},
-                                           BadCertificate{"otherhost", "127.0.0.1"},
-                                           BadCertificate{"untrusted", "issuer"}),
-                         [](const auto& test) { return std::string(test.param.base); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CertificateTest,
+    ::testing::Values(
+        BadCertificate{"expired", "O certificado da central está vencido. Detalhe técnico: "
+                                  "SSL certificate problem: certificate has expired"},
+        BadCertificate{"otherhost", "O certificado da central pertence a outro servidor. "
+                                    "Detalhe técnico: SSL: no alternative certificate subject "
+                                    "name matches target host name '127.0.0.1'"},
+        BadCertificate{"untrusted", "O certificado da central não foi emitido por uma autoridade "
+                                    "confiável. Detalhe técnico: SSL certificate problem: "
+                                    "unable to get local issuer certificate"}),
+    [](const auto& test) { return std::string(test.param.base); });
+
+// Servers that never get to answer: the clerk reads what happened, the IT person the detail.
+TEST(TransportFailure, EachIsItsOwnSentence) {
+    QTcpServer stalled; // accepts connections in the kernel and never says a word
+    ASSERT_TRUE(stalled.listen(QHostAddress::LocalHost));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 refusedPort = closed.serverPort();
+    closed.close();
+
+    const struct {
+        QString url;
+        const char* text;
+    } cases[] = {
+        {u"https://127.0.0.1:%1/Public/Service.svc"_s.arg(refusedPort),
+         "A central recusou a conexão. Detalhe técnico: Failed to connect to 127.0.0.1 port"},
+        {u"https://central.invalid/Public/Service.svc"_s,
+         "O endereço da central não foi encontrado. Detalhe técnico: Could not resolve host: "
+         "central.invalid"},
+        {u"https://127.0.0.1:%1/Public/Service.svc"_s.arg(stalled.serverPort()),
+         "A central não respondeu: nada recebido em 1 s"},
+    };
+    for (const auto& c : cases) {
+        central::SoapComponent component;
+        component.stallTimeout = std::chrono::seconds(1);
+        const auto service = central::GetCentralService(false, c.url, &component, {});
+        central::CentralAccount(kUser, kPassword).SetSecurityHeader(*service);
+        const QString text = failure([&] { statuses(*service); });
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text)))
+            << c.url.toStdString() << " gave " << text.toStdString();
+    }
+}
 
 TEST_F(CentralTest, TheSystemStoreDoesNotTrustTheTestAuthority) {
     startCentral();
