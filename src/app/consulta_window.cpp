@@ -60,16 +60,16 @@ namespace {
 
 QList<ui::GridColumn> gridColumns() {
     return {{u"Check"_s, 4, u"#"_s},
-            {u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s},
+            {u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s, true},
             {u"DT_PEDIDO"_s, 8, u"Data"_s},
             {u"HR_PEDIDO"_s, 8, u"Hora"_s},
-            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 17, u"Tipo do Pedido"_s},
+            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 17, u"Tipo do Pedido"_s, true},
             {u"DS_PD_FINALIDADE_EXT"_s, 13, u"Finalidade"_s},
-            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 14, u"Status"_s},
+            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 14, u"Status"_s, true},
             {u"DS_REQUERENTE"_s, 15, u"Requerente"_s},
             {u"NU_VALOR_TOTAL"_s, 9, u"Total"_s},
             {u"ID_CERP"_s, 22, u"Cerp"_s},
-            {u"Sincronia"_s, 17, u"Última Atualização"_s}};
+            {u"Sincronia"_s, 17, u"Última Atualização"_s, true}};
 }
 
 // Runs an action whenever the watched widget is resized.
@@ -149,7 +149,7 @@ TFConsulta::TFConsulta(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     Grid->setObjectName(u"Grid"_s);
     dm.eConsulta = db::Dataset();
     model_ = new ConsultaModel(dm.eConsulta, gridColumns(), this);
-    ui::setupGrid(*Grid, *model_);
+    ui::setupGrid(*Grid, *model_, objectName() + u'/' + dm.vUsuario);
     QTableView* fixa = fixarPrimeiraColuna(*Grid, *model_);
     connect(Grid, &QTableView::doubleClicked, this, &TFConsulta::abrirDetalhes);
     layout->addWidget(Grid, 1);

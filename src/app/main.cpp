@@ -4,7 +4,6 @@
 #include "app/qt_startup_windows.h"
 #include "platform/dialogs.h"
 #include "platform/installation_settings.h"
-#include "ui/app_title.h"
 #include "ui/application.h"
 #include "ui/qt_interaction.h"
 #include "ui/style.h"
@@ -12,8 +11,7 @@
 int main(int argc, char** argv) {
     ui::Application application(argc, argv);
     ui::applyStyle(application);
-    QApplication::setApplicationName(QStringLiteral("Sondrelia"));
-    QApplication::setApplicationDisplayName(ui::applicationTitle());
+    ui::setUpApplication();
     ui::QtInteraction interaction;
     platform::ScopedInteraction seam(interaction);
 

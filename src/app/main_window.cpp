@@ -21,6 +21,7 @@
 #include "support/windows/atualizar_sistema_window.h"
 #include "support/windows/copiar_sistema_window.h"
 #include "ui/abrir_form.h"
+#include "ui/app_title.h"
 #include "ui/icon.h"
 #include "ui/open_target.h"
 
@@ -54,7 +55,7 @@ QToolButton* bandButton(QWidget* parent, const char* name, const QString& captio
 
 TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setObjectName(QStringLiteral("FPrincipal"));
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ui::applicationTitle());
     setWindowFlags(Qt::Window);
     setWindowState(Qt::WindowMaximized);
 

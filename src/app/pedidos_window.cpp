@@ -26,13 +26,13 @@ namespace {
 using namespace Qt::StringLiterals;
 
 QList<ui::GridColumn> gridColumns() {
-    return {{u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s},
+    return {{u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s, true},
             {u"DT_PEDIDO"_s, 11, u"Data"_s},
             {u"HR_PEDIDO"_s, 7, u"Hora"_s},
             {u"NU_REQUISICAO"_s, 18, u"Nº Pedido"_s},
-            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 15, u"Tipo do Pedido"_s},
+            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 15, u"Tipo do Pedido"_s, true},
             {u"DS_PD_FINALIDADE_EXT"_s, 23, u"Finalidade"_s},
-            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 20, u"Status"_s},
+            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 20, u"Status"_s, true},
             {u"DS_REQUERENTE"_s, 28, u"Requerente"_s},
             {u"NU_VALOR_TOTAL"_s, 7, u"Total"_s}};
 }
@@ -64,7 +64,7 @@ TFPedidos::TFPedidos(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     Grid = new QTableView(this);
     Grid->setObjectName(u"Grid"_s);
     model_ = new ui::DatasetModel(dm.mPedidos, gridColumns(), this);
-    ui::setupGrid(*Grid, *model_);
+    ui::setupGrid(*Grid, *model_, objectName() + u'/' + dm.vUsuario);
     connect(Grid, &QTableView::doubleClicked, this, &TFPedidos::abrirDetalhes);
     layout->addWidget(Grid, 1);
     buildStatusBar();

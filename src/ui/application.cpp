@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "platform/dialogs.h"
+#include "platform/locale.h"
 #include "ui/error_report.h"
 
 #include <new>
@@ -8,6 +9,12 @@
 namespace ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void setUpApplication() {
+    QApplication::setOrganizationName(QStringLiteral("KELVO"));
+    QApplication::setApplicationName(QStringLiteral("Sondrelia"));
+    QLocale::setDefault(platform::brazil());
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

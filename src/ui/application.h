@@ -17,6 +17,12 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The program's identity and regional settings, before any window: the names under which the
+// clerk's settings are kept (the user's configuration folder, KELVO/Sondrelia), and pt-BR for every
+// widget (calendars, date fields, numbers). No display name is set, since the platform would append
+// it to every window caption.
+void setUpApplication();
+
 // Runs the program's body; an error that escapes it is shown in one warning and gives exit
 // code 1.
 int runGuarded(const std::function<int()>& body);

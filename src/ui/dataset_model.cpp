@@ -3,6 +3,7 @@
 #include "db/decimal.h"
 #include "platform/locale.h"
 #include "platform/text.h"
+#include "ui/grid_widths.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -90,7 +91,7 @@ void DatasetModel::sortByColumn(int column) {
     endResetModel();
 }
 
-void setupGrid(QTableView& grid, DatasetModel& model) {
+void setupGrid(QTableView& grid, DatasetModel& model, const QString& rememberAs) {
     grid.setModel(&model);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -102,6 +103,7 @@ void setupGrid(QTableView& grid, DatasetModel& model) {
     const int letter = grid.fontMetrics().averageCharWidth();
     for (int i = 0; i < model.columns().size(); ++i)
         grid.setColumnWidth(i, model.columns().at(i).width * letter + 2 * letter);
+    new GridWidths(grid, model, rememberAs);
     QObject::connect(titles, &QHeaderView::sectionClicked, &model,
                      [&model](int section) { model.sortByColumn(section); });
     QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, &model,

@@ -17,6 +17,7 @@ struct GridColumn {
     QString field;
     int width; // in characters of the grid's font
     QString title;
+    bool fitValues = false; // widened to its widest value when rows arrive (statuses, kinds)
 };
 
 class DatasetModel : public QAbstractTableModel {
@@ -47,8 +48,9 @@ private:
     bool suspended_ = false;
 };
 
-// A read-only grid on the model: whole-row selection, the columns' widths, titles that sort on a
-// click, and the current row kept in step with the data set's.
-void setupGrid(QTableView& grid, DatasetModel& model);
+// A read-only grid on the model: whole-row selection, the columns' widths (see GridWidths; kept
+// under `rememberAs` when given), titles that sort on a click, and the current row kept in step
+// with the data set's.
+void setupGrid(QTableView& grid, DatasetModel& model, const QString& rememberAs = {});
 
 } // namespace ui

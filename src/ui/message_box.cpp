@@ -2,7 +2,10 @@
 
 #include "ui/app_title.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <array>
 
@@ -30,6 +33,21 @@ constexpr std::array faces{
     ButtonFace{DialogButton::All, QMessageBox::YesToAll, u"&Todos"},
     ButtonFace{DialogButton::Help, QMessageBox::Help, u"A&juda"},
 };
+
+// A short message makes a narrow box whose title bar cuts the caption ("KELV...ELIA"): the box
+// is kept wide enough for the caption in a bold title font, the bar's icon and its buttons.
+void keepCaptionWhole(QMessageBox& box) {
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    constexpr int kTitleBarChrome = 160;
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarChrome;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
 
 } // namespace
 
@@ -60,6 +78,7 @@ std::unique_ptr<QMessageBox> createMessageBox(const QString& text, platform::Dia
         box->setDefaultButton(QMessageBox::Ok);
     else if (box->button(QMessageBox::Yes))
         box->setDefaultButton(QMessageBox::Yes);
+    keepCaptionWhole(*box);
     return box;
 }
 

@@ -59,6 +59,10 @@ QTableView, QTreeView, QListView {
     selection-background-color: #0f52ba;
     selection-color: #ffffff;
 }
+/* The calendar pop-up is sized before the sheet's borders and paddings apply: left plain,
+   its last week would be cut. */
+QCalendarWidget QTableView { border: none; }
+QCalendarWidget QToolButton { padding: 1px 4px; }
 QHeaderView::section {
     background-color: #dce6f4;
     color: #0b3d91;

@@ -1,6 +1,7 @@
 #include "ui/window_controls.h"
 
 #include "platform/clock.h"
+#include "ui/date_field.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -15,10 +16,8 @@ using namespace Qt::StringLiterals;
 namespace ui {
 
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(platform::now().date(), parent);
+    QDateEdit* picker = ui::dateField(parent, platform::now().date());
     picker->setObjectName(name);
-    picker->setDisplayFormat(u"dd/MM/yyyy"_s);
-    picker->setCalendarPopup(true);
     return picker;
 }
 

@@ -1,5 +1,9 @@
 // Test entry for suites with real widgets (run under QT_QPA_PLATFORM=offscreen).
+#include "ui/application.h"
+
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::setUpApplication(); // the widgets run as in the program, in pt-BR
+    // What windows remember (column widths) stays out of the user's configuration folder.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "requests/window_fixture.h"
+#include "ui/grid_checks.h"
 
 #include "app/consulta_window.h"
 #include "app/detalhes_window.h"
@@ -85,6 +86,7 @@ TEST_F(ConsultationWindow, OpensWithItsCaptionControlsAndColumns) {
                   (QStringList{u"#"_s, u"Atribuição"_s, u"Data"_s, u"Hora"_s, u"Tipo do Pedido"_s,
                                u"Finalidade"_s, u"Status"_s, u"Requerente"_s, u"Total"_s, u"Cerp"_s,
                                u"Última Atualização"_s}));
+        expectReadable(*window.Grid, {1, 2, 3, 4, 6, 10});
         // The mark is a check box without text.
         EXPECT_TRUE(window.Grid->model()->index(0, 0).data().toString().isEmpty());
         EXPECT_FALSE(checked(window, 0));

@@ -1,4 +1,5 @@
 #include "requests/window_fixture.h"
+#include "ui/grid_checks.h"
 
 #include "app/detalhes_window.h"
 #include "app/main_window.h"
@@ -119,6 +120,7 @@ TEST_F(ListingWindow, ConsultarFillsTheGridAndTheCount) {
         EXPECT_EQ(column(window, 2), (QStringList{u"11:30:00"_s, u"06:00:00"_s}));
         EXPECT_EQ(column(window, 3), (QStringList{u"1001"_s, u"1003"_s}));
         EXPECT_EQ(column(window, 8), (QStringList{u"87,31"_s, u"0,00"_s}));
+        expectReadable(*window.Grid, {0, 1, 2, 4, 6});
         EXPECT_EQ(dm.mPedidos.rowCount(), 2);
 
         // The listing window's own rewrite went out, and its copy keeps no password.

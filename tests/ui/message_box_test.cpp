@@ -169,4 +169,14 @@ TEST_F(UiTest, AvisoRemovesTheProcessingWindowBeforeTheBoxAppears) {
     EXPECT_FALSE(qt.processingVisible());
 }
 
+TEST_F(UiTest, AShortMessageLeavesRoomForTheWholeCaption) {
+    int width = 0;
+    driver.onNextModal([&](QWidget& modal) { width = modal.width(); });
+    TGeral::Aviso(u"OK."_s);
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    // The caption, the title bar's icon and three buttons of about 30 pixels.
+    EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(u"KELVO SONDRELIA"_s) + 120);
+}
+
 } // namespace

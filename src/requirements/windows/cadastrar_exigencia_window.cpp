@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "requirements/windows/memo.h"
+#include "ui/date_field.h"
 
 #include <QDateEdit>
 #include <QDoubleValidator>
@@ -21,12 +22,9 @@ namespace {
 const QDate kSemData(1899, 12, 30);
 
 QDateEdit* seletorDeData(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(u"dd/MM/yyyy"_s);
+    QDateEdit* picker = ui::dateField(parent, platform::now().date());
     picker->setMinimumDate(kSemData);
     picker->setSpecialValueText(u" "_s);
-    picker->setDate(platform::now().date());
     return picker;
 }
 

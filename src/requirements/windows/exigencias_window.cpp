@@ -83,12 +83,12 @@ TFExigencias::TFExigencias(const requirements::ContextoExigencias& contexto, QSt
     Grid = new QTableView(this);
     model_ = new ui::DatasetModel(eExigencias_,
                                   {{u"NUMERO"_s, 5, u"#"_s},
-                                   {u"DT_EXIGENCIA"_s, 15, u"Data da Exigência"_s},
-                                   {u"DT_PRAZO"_s, 17, u"Data do Prazo"_s},
-                                   {u"DT_CONCLUSAO"_s, 17, u"Data da Conclusão"_s},
+                                   {u"DT_EXIGENCIA"_s, 15, u"Data da Exigência"_s, true},
+                                   {u"DT_PRAZO"_s, 17, u"Data do Prazo"_s, true},
+                                   {u"DT_CONCLUSAO"_s, 17, u"Data da Conclusão"_s, true},
                                    {u"VALOR"_s, 12, u"Valor"_s}},
                                   this);
-    ui::setupGrid(*Grid, *model_);
+    ui::setupGrid(*Grid, *model_, objectName() + u'/' + contexto_.usuario);
 
     auto* cabecalho = new QLabel(u"EXIGÊNCIAS"_s, this);
     cabecalho->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "requirements/windows/exigencias_window.h"
 #include "requirements/windows/responder_mensagem_window.h"
 #include "ui/case_name.h"
+#include "ui/grid_checks.h"
 #include "ui/modal_driver.h"
 
 #include <QDateEdit>
@@ -63,6 +64,7 @@ TEST_F(WindowsTest, ShowsTheRequirementsAndTheMessagesOfTheSelectedOne) {
     EXPECT_EQ(grid.index(0, 1).data().toString(), u"04/01/2017"_s);
     EXPECT_EQ(grid.index(0, 4).data().toString(), u"1.234,50"_s);
     EXPECT_EQ(grid.index(1, 4).data().toString(), QString());
+    expectReadable(*window.Grid, {1, 2, 3});
     EXPECT_EQ(window.mmDescricao->toPlainText(), u"JUNTAR CÓPIA DO RG Nº 1"_s);
     EXPECT_EQ(autores(window), (QStringList{u"JOÃO"_s, u"ANA"_s}));
 

@@ -1,0 +1,73 @@
+#include "ui/date_field.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+namespace {
+
+// Watches the field and its inner line edit: after the cursor was placed, the first digit
+// starts the part it stands in afresh.
+class TypingAnywhere : public QObject {
+public:
+    explicit TypingAnywhere(QDateEdit& field) : QObject(&field), field_(field) {
+        field.installEventFilter(this);
+        if (auto* text = field.findChild<QLineEdit*>())
+            text->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::FocusIn:
+            cursorPlaced_ = true;
+            break;
+        case QEvent::KeyPress:
+            if (watched == &field_)
+                onKey(static_cast<const QKeyEvent&>(*event));
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void onKey(const QKeyEvent& key) {
+        const QString text = key.text();
+        const bool digit = text.size() == 1 && text.at(0).isDigit();
+        if (digit && cursorPlaced_) {
+            cursorPlaced_ = false;
+            field_.setSelectedSection(field_.currentSection());
+            return;
+        }
+        switch (key.key()) {
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            cursorPlaced_ = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    QDateEdit& field_;
+    bool cursorPlaced_ = true;
+};
+
+} // namespace
+
+QDateEdit* dateField(QWidget* parent, QDate date) {
+    auto* field = new QDateEdit(date, parent);
+    field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    field->setCalendarPopup(true);
+    new TypingAnywhere(*field);
+    return field;
+}
+
+} // namespace ui
