@@ -229,4 +229,9 @@ QDateTime readDateTime(QStringView text, QLatin1StringView member, const QTimeZo
                                           zone);
 }
 
+bool isEmptyMoment(const QDateTime& moment) {
+    static const QDateTime empty(QDate(1900, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return moment == empty;
+}
+
 } // namespace central

@@ -38,6 +38,9 @@ bool readBoolean(QStringView text, QLatin1StringView member);
 db::Decimal readDecimal(QStringView text, QLatin1StringView member);
 // An XML Schema dateTime (or date) turned into the local date and time of `zone` (the
 // workstation's, read once per answer since looking it up costs more than the conversion).
+// The central writes "no date" as 1900-01-01 at midnight UTC; read in any time zone, it is the
+// same instant.
+bool isEmptyMoment(const QDateTime& moment);
 QDateTime readDateTime(QStringView text, QLatin1StringView member, const QTimeZone& zone);
 
 // A member's text as UTF-16, without a heap allocation when it is short (numbers, dates).

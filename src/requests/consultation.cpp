@@ -3,6 +3,7 @@
 #include "central/order_status.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "requests/period.h"
 #include "requests/status_reporting.h"
 #include "requirements/synchronisation.h"
 
@@ -111,6 +112,10 @@ std::span<const EntradaStatus> entradasMudarStatus() {
 
 std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate& D2,
                              db::Dataset& eConsulta) {
+    if (!periodoValido(D1, D2)) {
+        eConsulta = db::Dataset();
+        return std::nullopt;
+    }
     TGeral::Processando(true, u"Aguarde..."_s);
     try {
         db::Transaction transaction(local);

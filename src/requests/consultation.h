@@ -40,8 +40,8 @@ struct EntradaStatus {
 std::span<const EntradaStatus> entradasMudarStatus();
 
 // Replaces eConsulta with the stored orders whose DT_PEDIDO lies between D1 and D2 (inclusive),
-// every mark clear. Returns the number of rows, or nullopt after a failure, which has been shown
-// (eConsulta is then empty).
+// every mark clear. Returns the number of rows, or nullopt after a failure or a period that ends
+// before it starts, which has been shown (eConsulta is then empty).
 std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate& D2,
                              db::Dataset& eConsulta);
 

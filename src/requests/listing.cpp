@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "requests/order_list.h"
+#include "requests/period.h"
 
 namespace requests {
 
@@ -42,8 +43,13 @@ int fill(const CentralAccess& access, const ListingQuery& query, db::Dataset& mP
 
 } // namespace
 
-std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& query,
+std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& typed,
                                  db::Dataset& mPedidos) {
+    // A CERP pasted with spaces around it is still that CERP.
+    ListingQuery query = typed;
+    query.cerp = query.cerp.trimmed();
+    if (query.cerp.isEmpty() && !periodoValido(query.from, query.to))
+        return std::nullopt;
     TGeral::Processando(true, u"Conectando..."_s);
     TGeral::ProcessarMensagens();
     try {

@@ -21,8 +21,9 @@ struct ListingQuery {
 
 // Empties mPedidos and fills it with one row per order of the central's answer, in the answer's
 // order. Listing by dates shows only the orders in "PAGAMENTO REALIZADO" or "ATO GRATUITO"; by
-// CERP every order shows. Returns the number of rows shown, or nullopt after a failure, which has
-// been reported to the clerk; rows stored before the failure stay in the list.
+// CERP (spaces around it ignored) every order shows. Returns the number of rows shown, or nullopt
+// after a failure or a period that ends before it starts, which has been reported to the clerk;
+// rows stored before a failure stay in the list.
 std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& query,
                                  db::Dataset& mPedidos);
 

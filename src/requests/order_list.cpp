@@ -1,6 +1,7 @@
 #include "requests/order_list.h"
 
 #include "central/order_status.h"
+#include "central/values.h"
 #include "db/date_range.h"
 #include "db/error.h"
 
@@ -109,7 +110,7 @@ public:
     void text(QLatin1StringView column, const QString& value) { set(column, value); }
     void moment(QLatin1StringView date, QLatin1StringView time,
                 const std::optional<QDateTime>& value) {
-        if (value) {
+        if (value && !central::isEmptyMoment(*value)) {
             if (!db::storableDate(value->date())) {
                 throw db::Error(u"O CAMPO %1 DO PEDIDO Nº %2 (CERP %3) TRAZ A DATA %4, QUE O BANCO "
                                 u"DE DADOS NÃO "

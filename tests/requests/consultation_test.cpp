@@ -145,8 +145,7 @@ TEST_F(Consultation, SearchListsTheOrdersOfTheDatesWithClearMarksAndTheirLastSyn
         QDate to;
         QList<int> ids;
     } cases[] = {{QDate(2017, 5, 10), QDate(2017, 5, 11), {1, 2}},
-                 {QDate(2017, 5, 12), QDate(2017, 5, 12), {3}},
-                 {QDate(2017, 5, 11), QDate(2017, 5, 10), {}}};
+                 {QDate(2017, 5, 12), QDate(2017, 5, 12), {3}}};
     for (const auto& c : cases) {
         const auto rows = requests::Consultar(local, c.from, c.to, eConsulta);
         ASSERT_TRUE(rows);
@@ -170,6 +169,12 @@ TEST_F(Consultation, SearchListsTheOrdersOfTheDatesWithClearMarksAndTheirLastSyn
     EXPECT_EQ(eConsulta.value(1, u"Sincronia"_s).toString(), u"10/05/2017 - 09:08:07"_s);
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_FALSE(ui.processingVisible());
+
+    // A period that ends before it starts is named rather than listing nothing.
+    EXPECT_EQ(requests::Consultar(local, QDate(2017, 5, 11), QDate(2017, 5, 10), eConsulta),
+              std::nullopt);
+    EXPECT_EQ(ui.messageTexts(), QStringList{u"A DATA FINAL É ANTERIOR À DATA INICIAL!"_s});
+    EXPECT_TRUE(eConsulta.isEmpty());
 }
 
 TEST_F(Consultation, SynchronisingWithNothingMarkedCallsNothingAndWritesNothing) {

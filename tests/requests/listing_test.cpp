@@ -184,5 +184,32 @@ TEST_F(Listing, ValuesLongerThanTheirColumnsNeverStopTheListing) {
     EXPECT_FALSE(ui.processingVisible());
 }
 
+// What a clerk types is taken as meant, and a period that cannot hold an order is named.
+TEST_F(Listing, ACerpWithSpacesIsTheCerpAndAnInvertedPeriodIsNamed) {
+    start();
+    EXPECT_EQ(byCerp(u"  "_s + kRunning + u" \t"_s), 1);
+    EXPECT_EQ(shown(), QStringList{kRunning});
+    ASSERT_EQ(calls("listarPedidos").size(), 1);
+    EXPECT_TRUE(calls("listarPedidos")[0].contains(">" + kRunning.toLatin1() + "<"));
+
+    ui.clear();
+    EXPECT_EQ(byDates(kMay11, kMay10), std::nullopt);
+    EXPECT_EQ(ui.messageTexts(), QStringList{u"A DATA FINAL É ANTERIOR À DATA INICIAL!"_s});
+    EXPECT_EQ(calls("listarPedidos").size(), 1); // the central was not asked
+    EXPECT_TRUE(ui.processingTexts().isEmpty());
+}
+
+// The central's "no date" (1900-01-01 at midnight UTC) is empty on a machine in any zone.
+TEST_F(Listing, TheCentralsEmptyDateIsEmptyInEveryTimeZone) {
+    start();
+    for (const int hours : {-3, 0, 1, 9, -12}) {
+        platform::setLocalZone(QTimeZone(hours * 3600));
+        ASSERT_EQ(byCerp(kPaid), 1) << hours;
+        EXPECT_TRUE(list.field(u"DT_ATO"_s).isNull()) << hours;
+        EXPECT_TRUE(list.field(u"HR_ATO"_s).isNull()) << hours;
+        EXPECT_EQ(list.field(u"DT_PEDIDO"_s).isNull(), false) << hours;
+    }
+}
+
 } // namespace
 } // namespace requests_test

@@ -1,0 +1,14 @@
+#include "requests/period.h"
+
+#include "platform/dialogs.h"
+
+namespace requests {
+
+bool periodoValido(const QDate& from, const QDate& to) {
+    if (to >= from)
+        return true;
+    TGeral::Aviso(QString::fromUtf8(kDataFinalAnterior));
+    return false;
+}
+
+} // namespace requests
