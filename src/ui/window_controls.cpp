@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace ui {
 
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    QDateEdit* picker = ui::dateField(parent, platform::now().date());
+    QDateEdit* picker = dateField(parent, platform::now().date());
     picker->setObjectName(name);
     return picker;
 }
