@@ -105,6 +105,7 @@ TEST_F(ConsultationWindow, EnterMovesToTheNextDateThenSearchesAndEscCloses) {
         EXPECT_EQ(window.pnQuantidade->text(), u"4"_s);
         EXPECT_TRUE(window.Grid->hasFocus());
         window.pkData1->setDate(QDate(2017, 5, 13));
+        window.pkData2->setDate(QDate(2017, 5, 13));
         QTest::keyClick(window.pkData2, Qt::Key_Return);
         EXPECT_EQ(window.pnQuantidade->text(), u"0"_s);
         EXPECT_TRUE(window.pkData1->hasFocus());
