@@ -146,6 +146,8 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             if (mPedidos.value(listed, kIdCerp).toString().trimmed().isEmpty())
                 continue;
             importOrder(mPedidos, listed, transaction, input);
+            if (input.orderHandled)
+                input.orderHandled(listed);
         }
         transaction.commit();
     } catch (const db::Error& e) {

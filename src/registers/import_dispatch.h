@@ -22,6 +22,9 @@ struct DispatchInput {
     // Tells the central the order's new status: the security header and marcarStatus on the
     // listing window's own client, so that its pre-send rewrite applies. Raises on failure.
     std::function<void(const QString& idCerp, const QString& status)> marcarStatus;
+    // Told, when set, of each order whose act and status went through (its position in the list),
+    // so that a front end can say what a failed run had already done.
+    std::function<void(int listed)> orderHandled = {};
 };
 
 // Imports every row mPedidos shows (its columns are those of PEDIDOS, in the same order) and
