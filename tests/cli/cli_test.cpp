@@ -14,6 +14,7 @@
 #include <QSysInfo>
 
 #include <functional>
+#include <ostream>
 
 namespace clitest {
 namespace {
@@ -35,6 +36,11 @@ struct UsageCase {
     QStringList arguments;
     const char* message;
 };
+
+// Test names show the case's name.
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadUsage : public ::testing::TestWithParam<UsageCase> {};
 
@@ -355,6 +361,10 @@ struct BadInputCase {
     std::function<void(CliTest&, QStringList& arguments, QProcessEnvironment& environment)> spoil;
     const char* message;
 };
+
+void PrintTo(const BadInputCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadInput : public CliTest, public ::testing::WithParamInterface<BadInputCase> {};
 
