@@ -102,6 +102,7 @@ struct World {
 
     void clear() {
         local.execute(u"DELETE FROM PEDIDOS"_s);
+        local.execute(u"DELETE FROM IMPORTACOES"_s);
         systems.FDRGI.execute(u"DELETE FROM ATO_CUSTAS"_s);
         systems.FDRGI.execute(u"DELETE FROM ATO"_s);
     }
@@ -139,18 +140,21 @@ void ImportRun(benchmark::State& state) {
         w->clear();
         db::Dataset mPedidos = w->listed;
         state.ResumeTiming();
-        std::unique_ptr<central::CentralClient> client;
-        registers::ImportContext context{w->local,      w->gerencial, w->systems,
-                                         w->gServentia, 0.05,         true};
-        const registers::DispatchInput input{w->local,
-                                             context,
-                                             {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s},
-                                             [&](const QString& idCerp, const QString& status) {
-                                                 if (!client)
-                                                     client = w->client();
-                                                 w->account.SetSecurityHeader(*client);
-                                                 client->marcarStatus(idCerp, status);
-                                             }};
+        registers::ImportContext context{w->local, w->gerencial, w->systems, w->gServentia,
+                                         0.05,     true,         {}};
+        const registers::DispatchInput input{
+            w->local,
+            context,
+            {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s},
+            u"BENCH"_s,
+            [&]() -> registers::MarcarStatus {
+                std::shared_ptr<central::CentralClient> client = w->client();
+                return [w, client](const QString& idCerp, const QString& status) {
+                    w->account.SetSecurityHeader(*client);
+                    client->marcarStatus(idCerp, status);
+                };
+            },
+            {}};
         if (!registers::ImportarPedidos(mPedidos, input)) {
             state.SkipWithError("the import failed");
             break;
@@ -173,9 +177,9 @@ void MarcarStatusAlone(benchmark::State& state) {
     perOrder(state);
 }
 
-// The statements of one order's import, prepared once: the local row found, numbered, stored and
-// marked in the run's transaction; the act looked up, numbered and written with its fee row and
-// fee line, each write committed at once.
+// The statements of one order's import, prepared once: in the order's own local transaction the
+// order claimed, its row found, numbered, stored and marked, then committed; the act looked up
+// (by ID_PEDIDO or ID_CERP), numbered and written with its fee line in one registry transaction.
 void StatementsAlone(benchmark::State& state) {
     auto* w = world(state);
     if (w == nullptr)
@@ -197,6 +201,9 @@ void StatementsAlone(benchmark::State& state) {
         w->clear();
         state.ResumeTiming();
         db::Transaction run(w->local);
+        db::Statement claim(run, u"UPDATE OR INSERT INTO IMPORTACOES (ID_CERP, MAQUINA, "
+                                 "DT_IMPORTACAO, HR_IMPORTACAO) VALUES (:ID_CERP, 'BENCH', "
+                                 "CURRENT_DATE, CURRENT_TIME) MATCHING (ID_CERP)"_s);
         db::Statement findPedido(run, u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s);
         db::Statement nextPedido(run, u"SELECT GEN_ID(ID_PEDIDO, 1) FROM RDB$DATABASE"_s);
         db::Statement storePedido(run, insertPedido);
@@ -206,7 +213,8 @@ void StatementsAlone(benchmark::State& state) {
         db::Transaction fees(w->local);
         db::Statement fee(fees, u"SELECT * FROM TABELA_CUSTAS WHERE DESCRICAO = :DESCRICAO"_s);
         db::Transaction rgi(w->systems.FDRGI);
-        db::Statement findAto(rgi, u"SELECT ID_ATO FROM ATO WHERE ID_CERP=:ID_CERP"_s);
+        db::Statement findAto(rgi, u"SELECT FIRST 1 ID_ATO FROM ATO WHERE ID_PEDIDO = :ID_PEDIDO "
+                                   "OR ID_CERP = :ID_CERP"_s);
         db::Statement nextAto(rgi, u"SELECT GEN_ID(ID_ATO, 1) FROM RDB$DATABASE"_s);
         db::Statement writeAto(rgi, insertAto);
         db::Statement findLine(rgi, u"SELECT ID_CUSTA FROM ATO_CUSTAS WHERE ID_ATO=:ID_ATO"_s);
@@ -217,21 +225,17 @@ void StatementsAlone(benchmark::State& state) {
                  "ELETRÔNICA')"_s);
         fees.commit();
         rgi.commit();
-        auto scalarOf = [](db::Transaction& t, db::Statement& s) {
-            t.start();
+        run.commit();
+        auto scalarOf = [](db::Statement& s) {
             s.execute();
             const QVariant v = s.next() ? s.value(0) : QVariant();
             s.close();
-            t.commit();
             return v;
-        };
-        auto write = [](db::Transaction& t, db::Statement& s) {
-            t.start();
-            s.execute();
-            t.commit();
         };
         for (int i = 0; i < kOrders; ++i) {
             w->listed.setCurrent(i);
+            run.start();
+            claim.bind(u"ID_CERP"_s, cerp(i)).execute();
             findPedido.bind(u"ID_CERP"_s, cerp(i)).execute();
             findPedido.next();
             findPedido.close();
@@ -243,11 +247,14 @@ void StatementsAlone(benchmark::State& state) {
                 storePedido.bind(column, column == u"ID_PEDIDO"_s ? QVariant(idPedido)
                                                                   : w->listed.field(column));
             storePedido.execute();
-            findAto.bind(u"ID_CERP"_s, cerp(i));
-            scalarOf(rgi, findAto);
-            const int idAto = scalarOf(rgi, nextAto).toInt();
+            rgi.start();
+            findAto.bind(u"ID_PEDIDO"_s, idPedido).bind(u"ID_CERP"_s, cerp(i));
+            scalarOf(findAto);
+            const int idAto = scalarOf(nextAto).toInt();
+            fees.start();
             fee.bind(u"DESCRICAO"_s, kTipo);
-            scalarOf(fees, fee);
+            scalarOf(fee);
+            fees.commit();
             writeAto.bind(u"ID_ATO"_s, idAto)
                 .bind(u"D"_s, QDate(2026, 12, 3))
                 .bind(u"N"_s, kTipo)
@@ -256,17 +263,18 @@ void StatementsAlone(benchmark::State& state) {
                 .bind(u"L"_s, u"São João Batista"_s)
                 .bind(u"P"_s, idPedido)
                 .bind(u"C"_s, cerp(i));
-            write(rgi, writeAto);
+            writeAto.execute();
             findLine.bind(u"ID_ATO"_s, idAto);
-            scalarOf(rgi, findLine);
-            writeLine.bind(u"ID"_s, scalarOf(rgi, nextLine)).bind(u"ID_ATO"_s, idAto);
-            write(rgi, writeLine);
+            scalarOf(findLine);
+            writeLine.bind(u"ID"_s, scalarOf(nextLine)).bind(u"ID_ATO"_s, idAto);
+            writeLine.execute();
+            rgi.commit();
             markPedido.bind(u"ID_ATO"_s, idAto)
                 .bind(u"S"_s, u"EM EXECUÇÃO CARTÓRIO"_s)
                 .bind(u"ID_PEDIDO"_s, idPedido)
                 .execute();
+            run.commit();
         }
-        run.commit();
     }
     perOrder(state);
 }

@@ -277,9 +277,8 @@ void TFConsulta::exigencias() {
 }
 
 void TFConsulta::reenviar() {
-    registers::ImportContext context = dm_.importContext();
     model_->suspend();
-    requests::Reenviar(context, dm_.eConsulta);
+    ReenviarMarcados(dm_);
     model_->resume();
 }
 

@@ -81,7 +81,7 @@ QString Tdm::ambienteTexto() const {
 }
 
 registers::ImportContext Tdm::importContext() {
-    return {FDCertidao, FDGerencial, *this, gServentia, vAliquotaISS, vNewRgi};
+    return {FDCertidao, FDGerencial, *this, gServentia, vAliquotaISS, vNewRgi, {}};
 }
 
 central::CentralSettings Tdm::centralSettings() const {

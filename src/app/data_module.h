@@ -11,18 +11,30 @@
 #include "platform/support_code.h"
 #include "registers/import_context.h"
 #include "registers/register_systems.h"
+#include "support/update_state.h"
 
 #include <QString>
 
 class StartupWindows;
 
-class Tdm : public registers::RegisterSystems {
+// The self-update's fields (vAtualizar, vDownload, ...) come with support::EstadoAtualizacao.
+class Tdm : public registers::RegisterSystems, public support::EstadoAtualizacao {
 public:
     explicit Tdm(platform::InstallationSettings settings);
 
     // The whole start-up (connections, parameters, the workstation's row) and then the login and
     // main windows through the given front end. Returns when the program must end.
     void DataModuleCreate(StartupWindows& windows);
+
+    // Brings the local database, whose parameters row start-up has read into eParametros, from its
+    // version up to the current one (step by step, several in one start). False when the program
+    // must end; the clerk has been told why.
+    bool AtualizarBancoLocal();
+    // The migration steps: 1 -> 2, then 2 -> 3 to 6 -> 7; each runs only at its own version.
+    void Atualizacoes2016();
+    void Atualizacoes2017();
+    // Writes the local schema version (PARAMETROS.VERSAO) and keeps vVersaoAtual equal to it.
+    void MudarVersao(int pVersao);
 
     // Re-reads the management PARAMETROS and SERVENTIA rows.
     void reloadManagementRecords();

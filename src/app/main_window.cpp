@@ -5,13 +5,20 @@
 #include "app/office_code.h"
 #include "app/parameters_window.h"
 #include "app/pedidos_window.h"
+#include "app/startup.h"
 #include "app/support_menu.h"
 #include "central/reference_tables.h"
+#include "db/schema_toolkit.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/internet.h"
 #include "platform/marker_files.h"
+#include "platform/system_info.h"
+#include "registers/register_systems.h"
 #include "signing/windows/assinatura_window.h"
 #include "signing/windows/certificado_window.h"
+#include "support/update_swap.h"
+#include "support/windows/atualizar_sistema_window.h"
 #include "support/windows/copiar_sistema_window.h"
 #include "ui/abrir_form.h"
 #include "ui/icon.h"
@@ -102,9 +109,7 @@ void TFPrincipal::buildTopBand() {
     SbAtualizar =
         bandButton(this, "SbAtualizar", QStringLiteral("Atualização"),
                    ui::icon(QStringLiteral("system-software-update"), QStyle::SP_BrowserReload));
-    // These functions arrive with their own windows.
-    for (auto* later : {SbAtualizar})
-        later->setEnabled(false);
+    connect(SbAtualizar, &QToolButton::clicked, this, &TFPrincipal::atualizarSistema);
     connect(SbConsultar, &QToolButton::clicked, this,
             [this] { TGeral::AbrirForm<TFConsulta>(dm_); });
     connect(sbAssinar, &QToolButton::clicked, this, &TFPrincipal::abrirAssinatura);
@@ -285,6 +290,17 @@ void TFPrincipal::atualizarTabelas() {
     } catch (const db::Error& e) {
         TGeral::Aviso(e.text());
     }
+}
+
+void TFPrincipal::atualizarSistema() {
+    // The number of the version label ("Versão: 08.02").
+    const auto emUso = support::Versao::ler(QString::fromUtf8(kVersao).section(u' ', 1));
+    if (support::AtualizarSistema(dm_, dm_.settings.update, emUso))
+        accept();
+}
+
+TFPrincipal::~TFPrincipal() {
+    support::TrocarExecutavel(dm_, TGeral::DiretorioExe(), platform::now());
 }
 
 void TFPrincipal::VerificarConexoes() {

@@ -19,6 +19,8 @@ class TFPrincipal : public QDialog {
 
 public:
     explicit TFPrincipal(Tdm& dm, QWidget* parent = nullptr);
+    // Swaps in the new executable when an update was accepted and downloaded.
+    ~TFPrincipal() override;
 
     // (Re)connects the register systems and shows the list of connected systems.
     void VerificarConexoes();
@@ -57,6 +59,7 @@ private:
     void showEnvironment();
     void atualizarTabelas();
     void abrirAssinatura();
+    void atualizarSistema();
 
     Tdm& dm_;
     central::SoapComponent soap_; // the window's own SOAP component

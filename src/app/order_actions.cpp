@@ -3,8 +3,10 @@
 #include "app/data_module.h"
 #include "central/listing_request.h"
 #include "db/schema_toolkit.h"
+#include "platform/clock.h"
 #include "platform/system_info.h"
 #include "registers/import_dispatch.h"
+#include "requests/reenvio.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,10 +20,20 @@ void prepararComponenteListagem(central::SoapComponent& HTTPRIO) {
     };
 }
 
+std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela) {
+    return [&dm, tela](const QString& descricao) {
+        const QDateTime agora = platform::now();
+        dm.GerarLog(tela, agora.date(), agora.time(), descricao, dm.vUsuario, dm.vMaquina);
+    };
+}
+
+bool ReenviarMarcados(Tdm& dm) {
+    registers::ImportContext context = dm.importContext();
+    return requests::Reenviar(context, dm.eConsulta, dm.vMaquina, registroDe(dm, u"FCONSULTA"_s));
+}
+
 bool ImportarListados(Tdm& dm, central::SoapComponent& HTTPRIO,
                       const std::function<void(int listed)>& orderHandled) {
-    // One client for the run, on the listing's component, built at its first status call.
-    std::unique_ptr<central::CentralClient> client;
     const requests::CentralAccess access = centralAccess(dm, HTTPRIO);
     registers::ImportContext context = dm.importContext();
     const registers::DispatchInput input{
@@ -30,12 +42,16 @@ bool ImportarListados(Tdm& dm, central::SoapComponent& HTTPRIO,
         {dm.managementParameter(u"PATH_RGI"_s), dm.managementParameter(u"PATH_NOTAS"_s),
          dm.managementParameter(u"PATH_PROTESTO"_s),
          TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm.FDCertidao).toString()},
-        [&dm, &client, &access](const QString& idCerp, const QString& status) {
-            if (!client)
-                client = access.client();
-            dm.SetSecurityHeader(*client);
-            client->marcarStatus(idCerp, status);
+        dm.vMaquina,
+        // One client for the run, on the listing's component.
+        [&dm, &access]() -> registers::MarcarStatus {
+            std::shared_ptr<central::CentralClient> client = access.client();
+            return [&dm, client](const QString& idCerp, const QString& status) {
+                dm.SetSecurityHeader(*client);
+                client->marcarStatus(idCerp, status);
+            };
         },
+        registroDe(dm, u"FPEDIDOS"_s),
         orderHandled};
     return registers::ImportarPedidos(dm.mPedidos, input);
 }

@@ -17,6 +17,13 @@ requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component
 // executable, before they are sent.
 void prepararComponenteListagem(central::SoapComponent& HTTPRIO);
 
+// Writes a line of the activity log for the screen named, under the logged-in user and this
+// computer.
+std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela);
+
+// "Reenviar" of the consultation: the marked stored orders written again into their systems.
+bool ReenviarMarcados(Tdm& dm);
+
 // "Importar" of the listing: every order dm.mPedidos shows, the statuses told through the
 // listing's component with one client for the run. orderHandled, when set, hears of each order
 // whose act and status went through. True when the whole run succeeded.

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/data_module.h"
+#include "db/local_adjustments.h"
 #include "db/location_params.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
@@ -99,18 +100,12 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         return;
     }
 
+    // 10. The migrations that bring the database to the current version.
+    if (!AtualizarBancoLocal()) {
+        terminated = true;
+        return;
+    }
     try {
-        // 10. Older databases are not touched by this version.
-        if (vVersaoAtual < kSchemaVersion) {
-            TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA ESTÁ NA VERSÃO %1 E PRECISA "
-                                         "SER ATUALIZADO PARA A VERSÃO %2.\r\rESTA VERSÃO DO "
-                                         "PROGRAMA NÃO ATUALIZA BANCOS DE DADOS ANTIGOS; NADA FOI "
-                                         "ALTERADO.")
-                              .arg(vVersaoAtual)
-                              .arg(kSchemaVersion));
-            terminated = true;
-            return;
-        }
         // 11. This workstation's row.
         registerWorkstation(*this);
     } catch (const db::Error& e) {
@@ -119,6 +114,16 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
                       e.text());
         terminated = true;
         return;
+    }
+
+    // Columns the central's values outgrew, and the import's claims; another workstation may
+    // already have done it. Without the claim table an import stops before writing anything.
+    try {
+        db::AjustarBancoLocal(FDCertidao);
+    } catch (const db::Error& e) {
+        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL AJUSTAR O BANCO DE DADOS "
+                                     "SONDRELIA.\r\rERRO: ") +
+                      e.text());
     }
 
     // 12. Labels.

@@ -92,6 +92,8 @@ public:
     std::vector<QByteArray> blobs; // for each input field, the bytes of a blob parameter
 
     std::vector<unsigned> blobFields; // input fields that are blobs
+    bool cutting = false;             // over-long texts are cut and recorded, not refused
+    std::vector<TextCut> cuts;
 
     Firebird::IResultSet* cursor = nullptr;
     bool pendingRow = false; // the output row of an EXECUTE PROCEDURE or a RETURNING

@@ -29,8 +29,15 @@ template <class T> void store(unsigned char* message, unsigned offset, T value) 
     std::memcpy(message + offset, &value, sizeof value);
 }
 
-[[noreturn]] void refuse(const QString& name, const QString& problem) {
-    throw Error(QStringLiteral("PARÂMETRO %1: %2").arg(name, problem));
+// SQLSTATEs of a value that does not fit its parameter: the order's data, not the database, is
+// at fault, so callers may leave that one order out and go on.
+constexpr auto kStringTooLong = "22001";
+constexpr auto kInvalidValue = "22018";
+
+[[noreturn]] void refuse(const QString& name, const QString& problem,
+                         const char* sqlState = kInvalidValue) {
+    throw Error(QStringLiteral("PARÂMETRO %1: %2").arg(name, problem), 0,
+                QString::fromLatin1(sqlState));
 }
 
 QString shown(const QVariant& value) {
@@ -165,16 +172,25 @@ QByteArray textBytes(const QVariant& value, const QString& charset, const QStrin
 }
 
 void storeText(const Field& field, unsigned char* message, const QVariant& value,
-               const QString& charset, const QString& name) {
+               const QString& charset, const QString& name, std::vector<TextCut>* cuts) {
     const bool plainString = value.typeId() == QMetaType::QString;
-    const QString string = plainString ? value.toString() : QString();
-    const QByteArray bytes = plainString ? QByteArray() : textBytes(value, charset, name);
-    const qsizetype size = plainString ? string.size() : bytes.size();
+    QString string = plainString ? value.toString() : QString();
+    if (plainString && !isLatin1(string)) {
+        string = latin1Text(string, charset, kParameter, name);
+    }
+    QByteArray bytes = plainString ? QByteArray() : textBytes(value, charset, name);
+    qsizetype size = plainString ? string.size() : bytes.size();
     if (size > static_cast<qsizetype>(field.length)) {
-        refuse(name, QStringLiteral("O TEXTO \"%1\" TEM %2 CARACTERES; O CAMPO ADMITE %3.")
-                         .arg(shown(value))
-                         .arg(size)
-                         .arg(field.length));
+        if (cuts == nullptr || field.isBinary()) {
+            refuse(name,
+                   QStringLiteral("O TEXTO \"%1\" TEM %2 CARACTERES; O CAMPO ADMITE %3.")
+                       .arg(shown(value))
+                       .arg(size)
+                       .arg(field.length),
+                   kStringTooLong);
+        }
+        cuts->push_back({name, shown(value), static_cast<int>(field.length)});
+        size = field.length;
     }
     const unsigned used = static_cast<unsigned>(size);
     char* data = reinterpret_cast<char*>(message + field.offset);
@@ -187,7 +203,7 @@ void storeText(const Field& field, unsigned char* message, const QVariant& value
     }
     if (plainString) {
         // The common case converts straight into the message, with no copy in between.
-        encodeLatin1(string, data, charset, kParameter, name);
+        writeLatin1(QStringView(string).left(size), data);
     } else {
         std::memcpy(data, bytes.constData(), used);
     }
@@ -220,11 +236,11 @@ void setNull(const Field& field, unsigned char* message, bool null) {
 }
 
 void writeValue(const Field& field, unsigned char* message, const QVariant& value,
-                const QString& charset, const QString& name) {
+                const QString& charset, const QString& name, std::vector<TextCut>* cuts) {
     switch (field.type) {
     case SQL_TEXT:
     case SQL_VARYING:
-        storeText(field, message, value, charset, name);
+        storeText(field, message, value, charset, name, cuts);
         break;
     case SQL_SHORT:
         storeInteger<ISC_SHORT>(field, message, value, name);
@@ -260,7 +276,7 @@ void writeValue(const Field& field, unsigned char* message, const QVariant& valu
     case SQL_NULL: // "? IS NULL": only the indicator travels
         break;
     default:
-        refuse(name, QStringLiteral("TIPO DE CAMPO %1 NÃO SUPORTADO.").arg(field.type));
+        refuse(name, QStringLiteral("TIPO DE CAMPO %1 NÃO SUPORTADO.").arg(field.type), "");
     }
     setNull(field, message, false);
 }

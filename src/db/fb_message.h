@@ -2,6 +2,7 @@
 // The fields of a Firebird message buffer and the conversions between them and QVariant.
 
 #include "db/fb_api.h"
+#include "db/firebird.h"
 
 #include <QVariant>
 
@@ -34,9 +35,10 @@ bool isNull(const Field& field, const unsigned char* message);
 void setNull(const Field& field, unsigned char* message, bool null);
 
 // Converts value to the field's type and writes it (not null). Blobs go through blobBytes.
-// name (the parameter's) and charset only serve the error texts.
+// name (the parameter's) and charset only serve the error texts. A text longer than the field is
+// refused, or, when cuts is given, cut to the field's width and recorded there.
 void writeValue(const Field& field, unsigned char* message, const QVariant& value,
-                const QString& charset, const QString& name);
+                const QString& charset, const QString& name, std::vector<TextCut>* cuts = nullptr);
 // The bytes to store in a blob parameter: text in the connection's charset, QByteArray as is.
 QByteArray blobBytes(const Field& field, const QVariant& value, const QString& charset,
                      const QString& name);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace db {
 
@@ -141,7 +142,8 @@ void Statement::Impl::bind(int parameter, const QVariant& value) {
             blobs[i] = fb::blobBytes(field, value, charset(), name);
             fb::setNull(field, inBuffer.data(), false);
         } else {
-            fb::writeValue(field, inBuffer.data(), value, charset(), name);
+            fb::writeValue(field, inBuffer.data(), value, charset(), name,
+                           cutting ? &cuts : nullptr);
         }
     }
     bound[index] = true;
@@ -284,6 +286,14 @@ Statement& Statement::bindAll(const QVariantMap& values) {
         bind(it.key(), it.value());
     }
     return *this;
+}
+
+void Statement::cutLongTexts(bool on) {
+    d_->cutting = on;
+}
+
+std::vector<TextCut> Statement::takeTextCuts() {
+    return std::exchange(d_->cuts, {});
 }
 
 void Statement::clearBindings() {

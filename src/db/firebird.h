@@ -122,6 +122,13 @@ struct Column {
     bool nullable = true;
 };
 
+// A text that did not fit its column and went in cut to the column's width.
+struct TextCut {
+    QString parameter; // the parameter's name (the column's, in our statements)
+    QString value;     // the whole value as it was given
+    int width = 0;     // what the column holds
+};
+
 // A prepared statement with named parameters (":NAME"; a name may repeat). Values are bound from
 // QVariant and converted to the parameter's declared type: null QVariant -> NULL; int, qint64,
 // double, db::Decimal, QString, QDate, QTime, QDateTime, QByteArray (binary blob) are accepted.
@@ -149,6 +156,11 @@ public:
     Statement& bind(int parameter, const QVariant& value);
     Statement& bindAll(const QVariantMap& values);
     void clearBindings();
+
+    // By default a text longer than its parameter is refused (SQLSTATE 22001). With cutting on,
+    // it is cut to the parameter's width and recorded; takeTextCuts() hands the records over.
+    void cutLongTexts(bool on);
+    std::vector<TextCut> takeTextCuts();
 
     // Runs the statement. For a SELECT (or an EXECUTE PROCEDURE / RETURNING) the cursor is then
     // open and next() walks it.

@@ -1,5 +1,7 @@
 #include "db/local_schema.h"
 
+#include "db/local_adjustments.h"
+#include "db/local_schema_history.h"
 #include "db/schema_toolkit_support.h"
 #include "db/sql_script.h"
 
@@ -17,17 +19,24 @@ Error creationFailure(const ConnectionParams& params, const Error& cause) {
                             cause);
 }
 
-void fillSchema(Connection& connection, const QString& urlWsdl) {
-    for (const QString& statement : localSchemaStatements())
-        connection.execute(statement);
+void fillSchema(Connection& connection, const QString& urlWsdl, int version) {
+    if (version == kLocalSchemaVersion) {
+        for (const QString& statement : localSchemaStatements())
+            connection.execute(statement);
+    } else {
+        buildOlderLocalSchema(connection, version);
+    }
     connection.execute(
         QStringLiteral("INSERT INTO PARAMETROS (VERSAO, AMBIENTE, URLWSDL, RTD, VERIFICADO) "
                        "VALUES (:VERSAO, :AMBIENTE, :URLWSDL, :RTD, :VERIFICADO)"),
-        {{QStringLiteral("VERSAO"), kLocalSchemaVersion},
+        {{QStringLiteral("VERSAO"), version},
          {QStringLiteral("AMBIENTE"), QStringLiteral("H")},
          {QStringLiteral("URLWSDL"), urlWsdl},
          {QStringLiteral("RTD"), QStringLiteral("N")},
          {QStringLiteral("VERIFICADO"), QStringLiteral("N")}});
+    // An older database stays as that version left it; start-up adjusts it once it is upgraded.
+    if (version == kLocalSchemaVersion)
+        AjustarBancoLocal(connection);
 }
 
 } // namespace
@@ -36,7 +45,12 @@ QStringList localSchemaStatements() {
     return splitSqlScript(QString::fromUtf8(kLocalSchemaSql));
 }
 
-void createLocalDatabase(const ConnectionParams& params, const QString& urlWsdl) {
+void createLocalDatabase(const ConnectionParams& params, const QString& urlWsdl, int version) {
+    if (version < kFirstLocalSchemaVersion || version > kLocalSchemaVersion)
+        throw Error(QStringLiteral("VERSÃO DO BANCO LOCAL INVÁLIDA: %1 (DEVE ESTAR ENTRE %2 E %3).")
+                        .arg(version)
+                        .arg(kFirstLocalSchemaVersion)
+                        .arg(kLocalSchemaVersion));
     // The engine refuses an existing file as well; checking first gives the clearer message.
     if (params.server.isEmpty() && QFileInfo::exists(params.database))
         throw Error(QStringLiteral("O BANCO DE DADOS JÁ EXISTE E NÃO SERÁ SUBSTITUÍDO: ") +
@@ -49,7 +63,7 @@ void createLocalDatabase(const ConnectionParams& params, const QString& urlWsdl)
         throw creationFailure(params, e);
     }
     try {
-        fillSchema(connection, urlWsdl);
+        fillSchema(connection, urlWsdl, version);
         connection.disconnect();
     } catch (const Error& e) {
         try {

@@ -1,6 +1,8 @@
 #pragma once
 // A new local database ("SONDRELIA"). The program itself only opens an existing one and brings it
 // up to date; installations and the demo environment make theirs here, at the current version.
+// Databases of the older versions (1 to 11), as earlier programs left them, are made here too:
+// the starting points of the schema migrations.
 
 #include "db/firebird.h"
 
@@ -10,6 +12,7 @@
 namespace db {
 
 inline constexpr int kLocalSchemaVersion = 12;
+inline constexpr int kFirstLocalSchemaVersion = 1;
 // The central's homologation service description that a new database points at unless told
 // otherwise; an installation passes the address built from its own settings.
 inline constexpr auto kDemoHomologationWsdl =
@@ -20,10 +23,12 @@ inline constexpr auto kDemoHomologationWsdl =
 QStringList localSchemaStatements();
 
 // Creates the database named by params (the server's file when a server is given) with the schema
-// and its one PARAMETROS row: VERSAO kLocalSchemaVersion, AMBIENTE "H", URLWSDL the address, RTD
-// "N", VERIFICADO "N". An existing file is never overwritten. Throws db::Error on any failure, and
-// then leaves no half-built database behind.
+// of the version and its one PARAMETROS row: VERSAO the version, AMBIENTE "H", URLWSDL the
+// address, RTD "N", VERIFICADO "N". An existing file is never overwritten. Throws db::Error on any
+// failure (a version outside 1 to kLocalSchemaVersion too), and then leaves no half-built
+// database behind.
 void createLocalDatabase(const ConnectionParams& params,
-                         const QString& urlWsdl = QString::fromLatin1(kDemoHomologationWsdl));
+                         const QString& urlWsdl = QString::fromLatin1(kDemoHomologationWsdl),
+                         int version = kLocalSchemaVersion);
 
 } // namespace db

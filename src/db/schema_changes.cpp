@@ -55,6 +55,27 @@ void CriarCampoDAC(const QString& campo, const QString& tabela, const QString& t
     }
 }
 
+void AmpliarCampoDAC(const QString& campo, const QString& tabela, int tamanho,
+                     db::Connection& conexao) {
+    try {
+        const QString sql = QStringLiteral("ALTER TABLE ") + checkedIdentifier(tabela) +
+                            QStringLiteral(" ALTER COLUMN ") + checkedIdentifier(campo) +
+                            QStringLiteral(" TYPE VARCHAR(%1)").arg(tamanho);
+        const auto largura = firstValue(
+            conexao,
+            QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
+                           "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                           "WHERE R.RDB$RELATION_NAME = :TABELA AND R.RDB$FIELD_NAME = :CAMPO"),
+            {{QStringLiteral("TABELA"), tabela}, {QStringLiteral("CAMPO"), campo}});
+        if (!largura || largura->toInt() >= tamanho)
+            return;
+        conexao.execute(sql);
+    } catch (const db::Error& e) {
+        throw methodFailure(QStringLiteral("Não foi possível ampliar o campo: "), campo,
+                            QStringLiteral("AmpliarCampoDAC"), e);
+    }
+}
+
 void PosicionarCampo(const QString& tabela, const QString& campo, db::Connection& conexao,
                      int posicao) {
     if (CampoExisteDAC(campo, tabela, conexao))

@@ -66,6 +66,11 @@ void CriarCampoDAC(const QString& campo, const QString& tabela, const QString& t
                    db::Connection& conexao, const QString& descricao = {},
                    std::optional<int> posicao = std::nullopt);
 
+// Widens a text column (VARCHAR) to hold at least tamanho characters; a column already that wide,
+// or one that does not exist, is left as it is. Raises "Não foi possível ampliar o campo: ...".
+void AmpliarCampoDAC(const QString& campo, const QString& tabela, int tamanho,
+                     db::Connection& conexao);
+
 // Moves the column to the position (1 = first) when it exists.
 void PosicionarCampo(const QString& tabela, const QString& campo, db::Connection& conexao,
                      int posicao);

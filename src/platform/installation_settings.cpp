@@ -95,6 +95,10 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     s.centralHomologationHost = get("CENTRAL", "HOMOLOGATION_HOST");
     s.centralProductionEndpointHost = get("CENTRAL", "PRODUCTION_ENDPOINT_HOST");
     s.caFile = get("CENTRAL", "CA_FILE");
+    s.update = {get("UPDATE", "HOST"), account("UPDATE"), get("UPDATE", "FOLDER"),
+                get("UPDATE", "CA_FILE"), get("UPDATE", "PUBLIC_KEY")};
+    if (s.update.folder.isEmpty())
+        s.update.folder = QStringLiteral("www/cartorios/Sondrelia");
     s.internetCheckUrl = get("WEB", "INTERNET_CHECK_URL");
     s.websiteProduction = get("WEB", "SITE_PRODUCTION");
     s.websiteHomologation = get("WEB", "SITE_HOMOLOGATION");

@@ -17,6 +17,16 @@ struct Account {
     QString password;
 };
 
+// The maker's update server: an FTP account spoken to over TLS only, and the key that signs every
+// release.
+struct UpdateServer {
+    QString host; // name or address, optionally followed by a colon and the port
+    Account account;
+    QString folder;    // folder of the executable on the server
+    QString caFile;    // trusted certificate authorities; empty means the system's store
+    QString publicKey; // the maker's Ed25519 public key (base64, or a PEM block)
+};
+
 struct InstallationSettings {
     // Databases: the administrator account with its default and hardened passwords, and the
     // accounts of the register-system connections.
@@ -34,6 +44,8 @@ struct InstallationSettings {
     QString centralHomologationHost;
     QString centralProductionEndpointHost; // used when no service description is read
     QString caFile;
+
+    UpdateServer update;
 
     QString internetCheckUrl;
     QString websiteProduction;

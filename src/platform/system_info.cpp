@@ -19,6 +19,11 @@ QString& computerNameOverride() {
     return name;
 }
 
+QString& exeNameOverride() {
+    static QString name;
+    return name;
+}
+
 QString realExecutableDir() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
@@ -39,6 +44,10 @@ void setComputerName(const QString& name) {
     computerNameOverride() = name;
 }
 
+void setExecutableName(const QString& name) {
+    exeNameOverride() = name;
+}
+
 } // namespace platform
 
 namespace TGeral {
@@ -50,6 +59,17 @@ QString DiretorioExe() {
     dir = QDir::toNativeSeparators(dir);
     const QChar separator = QDir::separator();
     return dir.endsWith(separator) ? dir : dir + separator;
+}
+
+QString NomeExecutavel() {
+    const QString& name = platform::exeNameOverride();
+    if (!name.isEmpty())
+        return name;
+    if (QCoreApplication::instance())
+        return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QFileInfo(QStringLiteral("/proc/self/exe"))
+        .canonicalFilePath()
+        .section(QLatin1Char('/'), -1);
 }
 
 QString NomeComputador() {

@@ -1,6 +1,6 @@
 #pragma once
-// Facts about this workstation: the executable's folder and the computer name. Tests may set
-// both.
+// Facts about this workstation: the executable's folder and name and the computer name. Tests
+// may set them.
 
 #include <QString>
 
@@ -10,6 +10,8 @@ namespace TGeral {
 QString DiretorioExe();
 // The computer name; empty text when the system cannot tell it.
 QString NomeComputador();
+// The running executable's file name ("Sondrelia.exe", "sondrelia").
+QString NomeExecutavel();
 
 } // namespace TGeral
 
@@ -18,5 +20,6 @@ namespace platform {
 // Test seams; an empty text restores the real value.
 void setExecutableDir(const QString& dir);
 void setComputerName(const QString& name);
+void setExecutableName(const QString& name);
 
 } // namespace platform

@@ -5,6 +5,15 @@
 
 namespace registers {
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// SQLSTATE "invalid datetime format": the order's data is at fault.
+constexpr auto kNoDate = "22008";
+
+} // namespace
+
 void set(Values& values, const char* column, QVariant value) {
     values.emplace_back(QString::fromLatin1(column), std::move(value));
 }
@@ -17,25 +26,50 @@ QString text(const db::Dataset& order, const char* column) {
     return value(order, column).toString();
 }
 
-void insert(db::Connection& connection, const char* table, const Values& values) {
+QDate dataDoRepasse(const db::Dataset& order) {
+    for (const char* column : {"DT_REPASSE", "DT_PAGAMENTO", "DT_PEDIDO"}) {
+        if (order.columnIndex(QString::fromLatin1(column)) < 0)
+            continue; // a re-send reads only the columns of its kind
+        const QDate date = value(order, column).toDate();
+        if (date.isValid())
+            return date;
+    }
+    throw db::Error(u"O PEDIDO NÃO TEM DATA DE REPASSE, DE PAGAMENTO NEM DO PEDIDO."_s, 0,
+                    QString::fromLatin1(kNoDate));
+}
+
+void insert(db::Transaction& act, const char* table, const Values& values,
+            std::vector<db::TextCut>& cuts) {
     QStringList columns;
     QVariantMap params;
     for (const auto& [column, columnValue] : values) {
         columns << column;
         params.insert(column, columnValue);
     }
-    connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                           .arg(QString::fromLatin1(table), columns.join(QStringLiteral(", ")),
-                                columns.join(QStringLiteral(", :"))),
-                       params);
+    db::Statement statement(
+        act, u"INSERT INTO %1 (%2) VALUES (:%3)"_s.arg(
+                 QString::fromLatin1(table), columns.join(u", "_s), columns.join(u", :"_s)));
+    statement.cutLongTexts(true);
+    statement.bindAll(params);
+    statement.execute();
+    for (auto& cut : statement.takeTextCuts()) {
+        cut.parameter = QString::fromLatin1(table) + u'.' + cut.parameter;
+        cuts.push_back(std::move(cut));
+    }
 }
 
-bool exists(db::Connection& connection, const QString& sql, const QString& param,
+std::optional<QVariant> existingAct(db::Transaction& act, const char* table, const char* idColumn,
+                                    const db::Dataset& order) {
+    return db::scalar(
+        act,
+        u"SELECT FIRST 1 %1 FROM %2 WHERE ID_PEDIDO = :ID_PEDIDO OR ID_CERP = :ID_CERP"_s.arg(
+            QString::fromLatin1(idColumn), QString::fromLatin1(table)),
+        {{u"ID_PEDIDO"_s, value(order, "ID_PEDIDO")}, {u"ID_CERP"_s, value(order, "ID_CERP")}});
+}
+
+bool exists(db::Transaction& transaction, const QString& sql, const QString& param,
             const QVariant& parameterValue) {
-    db::Transaction read(connection);
-    const bool found = db::scalar(read, sql, {{param, parameterValue}}).has_value();
-    read.commit();
-    return found;
+    return db::scalar(transaction, sql, {{param, parameterValue}}).has_value();
 }
 
 } // namespace registers

@@ -1,13 +1,16 @@
 #pragma once
-// Reading an order's columns and writing an act's rows into a register-system database. Each row
-// is inserted and committed on its own, as the register systems expect of us.
+// Reading an order's columns and writing an act's rows into a register-system database. An act
+// (its row, its fee lines and its amounts) is written whole in one transaction of its register
+// database and committed by its import, so no failure ever leaves half an act behind.
 
 #include "db/dataset.h"
 #include "db/firebird.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,11 +25,24 @@ void set(Values& values, const char* column, QVariant value);
 QVariant value(const db::Dataset& order, const char* column);
 QString text(const db::Dataset& order, const char* column);
 
-// Inserts the row into the table (our own name) and commits it at once.
-void insert(db::Connection& connection, const char* table, const Values& values);
+// The date an act, its fees and its delivery are reckoned from: the order's transfer date, or,
+// when the central left it empty, its payment date, else the order's own date. Raises a
+// db::Error (a fault of the order's data) when the order has none of them.
+QDate dataDoRepasse(const db::Dataset& order);
+
+// Inserts the row into the table (our own name) in the act's transaction. A text longer than its
+// column goes in cut to the column and is recorded in cuts.
+void insert(db::Transaction& act, const char* table, const Values& values,
+            std::vector<db::TextCut>& cuts);
+
+// The act the register table already holds for the order: the identifier (idColumn) of a row
+// carrying the order's ID_PEDIDO or its ID_CERP. Either key finds it, so an act written by a run
+// that failed before its local row was kept is found again under the order's new ID_PEDIDO.
+std::optional<QVariant> existingAct(db::Transaction& act, const char* table, const char* idColumn,
+                                    const db::Dataset& order);
 
 // Whether the query (our own SQL with one parameter) returns a row.
-bool exists(db::Connection& connection, const QString& sql, const QString& param,
+bool exists(db::Transaction& transaction, const QString& sql, const QString& param,
             const QVariant& parameterValue);
 
 } // namespace registers

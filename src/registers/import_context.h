@@ -3,14 +3,20 @@
 // same shape: Import*(context, pDataSet, pReenvio), where pDataSet is positioned on the order's
 // row (the stored PEDIDOS row on the first import, the re-send's query row otherwise).
 //
-// On the first import (pReenvio false) an import that creates an act writes the act's identifier
-// into pDataSet's ID_ATO; the caller then stores that row in PEDIDOS within its own transaction.
-// With pReenvio true nothing local is touched. An import handles no error: failures reach the
-// caller as db::Error. Each row written to a register-system database is committed there at once.
+// An import first looks for the order's act in its register table, by the order's ID_PEDIDO or
+// its ID_CERP; when one exists it writes nothing. Otherwise it writes the act whole (its row, its
+// fee lines, its amounts) in one transaction of the register database and commits it.
+//
+// On the first import (pReenvio false) the RGI, notary and protest imports write the act's
+// identifier, new or found, into pDataSet's ID_ATO; the caller then stores that row in PEDIDOS
+// within its own transaction. With pReenvio true nothing local is touched. An import handles no
+// error: failures reach the caller as db::Error, and the act's transaction is rolled back.
 
 #include "db/dataset.h"
 #include "db/firebird.h"
 #include "registers/register_systems.h"
+
+#include <vector>
 
 namespace registers {
 
@@ -21,6 +27,8 @@ struct ImportContext {
     const db::Dataset& gServentia; // the office (its CIDADE)
     double vAliquotaISS = 0;       // ISS rate as a fraction
     bool vNewRgi = false;          // the RGI database has the newer layout
+    // Texts cut to fit a register column, added to by each import; the caller reports them.
+    std::vector<db::TextCut> cuts;
 };
 
 } // namespace registers

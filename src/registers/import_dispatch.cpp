@@ -6,16 +6,23 @@
 #include "platform/dialogs.h"
 #include "platform/marker_files.h"
 #include "platform/text_error.h"
+#include "registers/cut_report.h"
+#include "registers/import_claim.h"
 
 #include <QStringList>
+
+#include <vector>
 
 namespace registers {
 
 namespace {
 
-const QString kIdPedido = QStringLiteral("ID_PEDIDO");
-const QString kIdAto = QStringLiteral("ID_ATO");
-const QString kIdCerp = QStringLiteral("ID_CERP");
+using namespace Qt::StringLiterals;
+
+const QString kIdPedido = u"ID_PEDIDO"_s;
+const QString kIdAto = u"ID_ATO"_s;
+const QString kIdCerp = u"ID_CERP"_s;
+const QString kAtoGratuito = u"ATO_GRATUITO"_s;
 
 // The stored order (ePedidos): its row when the order is known by its ID_CERP, else a new row
 // with the next ID_PEDIDO.
@@ -25,8 +32,7 @@ struct StoredOrder {
 };
 
 StoredOrder findOrder(db::Transaction& transaction, const QString& idCerp) {
-    db::Statement select(transaction,
-                         QStringLiteral("SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"));
+    db::Statement select(transaction, u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s);
     select.bind(kIdCerp, idCerp);
     select.execute();
     StoredOrder order{db::Dataset::fromStatement(select)};
@@ -38,60 +44,63 @@ StoredOrder findOrder(db::Transaction& transaction, const QString& idCerp) {
     return order;
 }
 
-// Every column but the first (ID_PEDIDO) comes from the listing, by position. The listing carries
-// no act: a stored ID_ATO stays, so an order whose act already exists keeps its link to it.
-void copyListed(const db::Dataset& mPedidos, int listed, db::Dataset& stored) {
-    const auto& columns = stored.columns();
-    const int idAto = stored.columnIndex(kIdAto);
-    if (mPedidos.columns().size() != columns.size())
-        throw db::Error(QStringLiteral("A LISTA DE PEDIDOS TEM %1 CAMPOS; PEDIDOS TEM %2.")
-                            .arg(mPedidos.columns().size())
-                            .arg(columns.size()));
-    for (int column = 1; column < columns.size(); ++column) {
-        const QVariant value = mPedidos.value(listed, column);
-        if (column == idAto && value.isNull())
+// Every column but ID_PEDIDO comes from the listing column of the same name: databases brought up
+// from older versions do not all hold PEDIDOS's columns in the same order. The listing carries no
+// act: a stored ID_ATO stays, so an order whose act already exists keeps its link to it. An order
+// once stored free stays free, whatever status it is listed in later.
+void copyListed(const db::Dataset& mPedidos, int listed, db::Dataset& stored, bool known) {
+    const bool storedFree = known && stored.field(kAtoGratuito).toString() == u"S"_s;
+    for (const QString& column : stored.columns()) {
+        if (column == kIdPedido)
             continue;
-        stored.setField(columns.at(column), value);
+        const int from = mPedidos.columnIndex(column);
+        if (from < 0)
+            throw db::Error(
+                QStringLiteral("A LISTA DE PEDIDOS NÃO TEM O CAMPO %1 DE PEDIDOS.").arg(column));
+        const QVariant value = mPedidos.value(listed, from);
+        if (column == kIdAto && value.isNull())
+            continue;
+        if (column == kAtoGratuito && storedFree)
+            continue;
+        stored.setField(column, value);
     }
 }
 
-// Writes the whole row; an over-long or unfit value is reported with the order it belongs to
-// (the database names the field).
-void storeOrder(db::Transaction& transaction, db::Dataset& stored, bool known,
-                const QString& idCerp) {
+// Writes the whole row; a text longer than its column goes in cut and is recorded.
+void storeOrder(db::Transaction& transaction, const StoredOrder& order,
+                std::vector<db::TextCut>& cuts) {
     QStringList names;
     QVariantMap params;
-    for (const auto& column : stored.columns()) {
+    for (const auto& column : order.row.columns()) {
         names << column;
-        params.insert(column, stored.field(column));
+        params.insert(column, order.row.field(column));
     }
     QString sql;
-    if (known) {
+    if (order.known) {
         QStringList assignments;
         for (const auto& name : names.mid(1))
-            assignments << QStringLiteral("%1=:%1").arg(name);
-        sql = QStringLiteral("UPDATE PEDIDOS SET %1 WHERE ID_PEDIDO=:ID_PEDIDO")
-                  .arg(assignments.join(QStringLiteral(", ")));
+            assignments << u"%1=:%1"_s.arg(name);
+        sql = u"UPDATE PEDIDOS SET %1 WHERE ID_PEDIDO=:ID_PEDIDO"_s.arg(assignments.join(u", "_s));
     } else {
-        sql = QStringLiteral("INSERT INTO PEDIDOS (%1) VALUES (:%2)")
-                  .arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :")));
+        sql = u"INSERT INTO PEDIDOS (%1) VALUES (:%2)"_s.arg(names.join(u", "_s),
+                                                             names.join(u", :"_s));
     }
-    try {
-        db::Statement statement(transaction, sql);
-        statement.bindAll(params);
-        statement.execute();
-    } catch (const db::Error& e) {
-        throw db::Error(QStringLiteral("PEDIDO %1: %2").arg(idCerp, e.text()), e.iscCode(),
-                        e.sqlState());
+    db::Statement statement(transaction, sql);
+    statement.cutLongTexts(true);
+    statement.bindAll(params);
+    statement.execute();
+    for (auto& cut : statement.takeTextCuts()) {
+        cut.parameter = u"PEDIDOS."_s + cut.parameter;
+        cuts.push_back(std::move(cut));
     }
 }
 
 void storeOutcome(db::Transaction& transaction, const db::Dataset& stored) {
-    db::Statement update(transaction, QStringLiteral("UPDATE PEDIDOS SET ID_ATO=:ID_ATO, "
-                                                     "DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE "
-                                                     "ID_PEDIDO=:ID_PEDIDO"));
+    db::Statement update(transaction,
+                         u"UPDATE PEDIDOS SET ID_ATO=:ID_ATO, "
+                         "DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE ID_PEDIDO=:ID_PEDIDO"_s);
     update.bind(kIdAto, stored.field(kIdAto));
-    update.bind(QStringLiteral("STATUS"), central::kStatusEmExecucaoCartorio.toString());
+    update.bind(u"STATUS"_s, central::kStatusEmExecucaoCartorio.toString());
     update.bind(kIdPedido, stored.field(kIdPedido));
     update.execute();
 }
@@ -101,64 +110,120 @@ bool shouldMarkStatus() {
     if (!platform::markerExists(platform::kMarkerSupportLogin))
         return true;
     TGeral::Processando(false);
-    return TGeral::Pergunta(QStringLiteral("MARCAR STATUS"));
+    return TGeral::Pergunta(u"MARCAR STATUS"_s);
 }
 
-void importOrder(const db::Dataset& mPedidos, int listed, db::Transaction& transaction,
-                 const DispatchInput& input) {
+// What a run leaves to tell the clerk at its end.
+struct RunReport {
+    std::vector<int> done; // positions in the list: imported, or passed over for a blank CERP
+    QStringList leftOut;   // one warning per order left out
+    std::vector<CorteDeTexto> cuts;
+};
+
+// One order in its own local transaction; false when another workstation holds it.
+bool importOrder(const db::Dataset& mPedidos, int listed, const DispatchInput& input,
+                 const MarcarStatus& marcarStatus, RunReport& report) {
     const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
-    auto [stored, known] = findOrder(transaction, idCerp);
-    copyListed(mPedidos, listed, stored);
-    // Stored before its act is written, so that a value PEDIDOS cannot hold stops the run before
-    // anything reaches a register system.
-    storeOrder(transaction, stored, known, idCerp);
-    const auto* kind =
-        findImportKind(stored.field(QStringLiteral("DS_PD_TIPO_ATO_EXT")).toString());
+    db::Transaction pedido(input.local);
+    if (!ReservarPedido(pedido, idCerp, input.vMaquina))
+        return false;
+    auto order = findOrder(pedido, idCerp);
+    copyListed(mPedidos, listed, order.row, order.known);
+    std::vector<db::TextCut> cuts;
+    // Stored before its act is written, so that an order PEDIDOS refuses never reaches a register.
+    storeOrder(pedido, order, cuts);
+    input.context.cuts.clear();
+    const auto* kind = findImportKind(order.row.field(u"DS_PD_TIPO_ATO_EXT"_s).toString());
     if (kind != nullptr && preconditionHolds(*kind, input.settings))
-        kind->import(input.context, stored, false);
+        kind->import(input.context, order.row, false);
     if (shouldMarkStatus())
-        input.marcarStatus(stored.field(kIdCerp).toString(),
-                           central::kStatusEmExecucaoCartorio.toString());
-    storeOutcome(transaction, stored);
+        marcarStatus(idCerp, central::kStatusEmExecucaoCartorio.toString());
+    storeOutcome(pedido, order.row);
+    pedido.commit();
+    juntarCortes(idCerp, cuts, report.cuts);
+    juntarCortes(idCerp, input.context.cuts, report.cuts);
+    return true;
+}
+
+// The warnings of the orders left out and of the values cut.
+void reportRun(const RunReport& report, const DispatchInput& input) {
+    for (const auto& warning : report.leftOut)
+        TGeral::Aviso(warning);
+    AvisarCortes(report.cuts, input.registrarLog);
+}
+
+// The rows done leave the list; when none is left it is simply emptied.
+void dropDone(db::Dataset& mPedidos, const std::vector<int>& done, int remembered) {
+    if (static_cast<int>(done.size()) == mPedidos.rowCount()) {
+        mPedidos.clear();
+    } else {
+        for (auto row = done.rbegin(); row != done.rend(); ++row) {
+            mPedidos.setCurrent(*row);
+            mPedidos.removeCurrent();
+        }
+    }
+    mPedidos.setCurrent(remembered < mPedidos.rowCount() ? remembered : 0);
 }
 
 } // namespace
+
+bool pedidoRecusado(const db::Error& error) {
+    return error.sqlState().startsWith(u"22"_s) || error.sqlState().startsWith(u"23"_s);
+}
 
 bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
     const int count = mPedidos.rowCount();
     if (count == 0)
         return false;
     const int remembered = mPedidos.current();
-    db::Transaction transaction(input.local, false);
-    auto fail = [&](const QString& text) {
-        transaction.rollback();
-        mPedidos.setCurrent(remembered);
-        TGeral::Processando(false);
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\rERRO: ") + text);
-        return false;
-    };
+    RunReport report;
+    QString failure;
     try {
-        transaction.start();
+        const MarcarStatus marcarStatus = input.conectarCentral();
         for (int listed = 0; listed < count; ++listed) {
             TGeral::ProcessarMensagens();
-            TGeral::Processando(true,
-                                QStringLiteral("Importando: %1/%2").arg(listed + 1).arg(count));
-            if (mPedidos.value(listed, kIdCerp).toString().trimmed().isEmpty())
-                continue;
-            importOrder(mPedidos, listed, transaction, input);
-            if (input.orderHandled)
-                input.orderHandled(listed);
+            TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
+            const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
+            auto refused =
+                [&](const QString& error) {
+                    report.leftOut
+                        << u"O PEDIDO %1 NÃO FOI IMPORTADO; OS DEMAIS SEGUIRAM.\r\rERRO: "_s.arg(
+                               idCerp) +
+                               error;
+                };
+            try {
+                if (idCerp.trimmed().isEmpty()) {
+                    report.done.push_back(listed);
+                } else if (importOrder(mPedidos, listed, input, marcarStatus, report)) {
+                    report.done.push_back(listed);
+                    if (input.orderHandled)
+                        input.orderHandled(listed);
+                } else
+                    report.leftOut << avisoPedidoReservado(idCerp);
+            } catch (const db::Error& e) {
+                if (!pedidoRecusado(e))
+                    throw;
+                refused(e.text());
+            } catch (const platform::TextError& e) {
+                refused(e.text()); // a number in the order that no column can hold
+            }
         }
-        transaction.commit();
     } catch (const db::Error& e) {
-        return fail(e.text());
+        failure = e.text();
     } catch (const platform::TextError& e) {
-        return fail(e.text());
+        failure = e.text();
     }
-    mPedidos.clear();
-    mPedidos.setCurrent(remembered);
+    input.context.cuts.clear();
+    dropDone(mPedidos, report.done, remembered);
     TGeral::Processando(false);
-    TGeral::Aviso(QStringLiteral("IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"));
+    reportRun(report, input);
+    if (!failure.isEmpty()) {
+        TGeral::Aviso(u"NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\rERRO: "_s + failure);
+        return false;
+    }
+    if (!report.leftOut.isEmpty())
+        return false;
+    TGeral::Aviso(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s);
     return true;
 }
 

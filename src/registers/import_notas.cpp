@@ -19,10 +19,14 @@ QString TipoAtoNotas(const QString& tipoPedido) {
 
 void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     auto& notas = context.systems.FDNotas;
-    if (exists(notas, QStringLiteral("SELECT ID_ATO FROM CERTIDAO WHERE ID_PEDIDO=:ID_PEDIDO"),
-               QStringLiteral("ID_PEDIDO"), value(pDataSet, "ID_PEDIDO")))
+    db::Transaction ato(notas);
+    if (const auto existing = existingAct(ato, "CERTIDAO", "ID_ATO", pDataSet)) {
+        if (!pReenvio)
+            pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
         return;
+    }
 
+    const QDate dtPedido = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
     const bool charged = text(pDataSet, "ATO_GRATUITO") == QStringLiteral("N");
     const QString livro = QString::number(TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0));
@@ -32,7 +36,7 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
     Values certidao;
     set(certidao, "ID_ATO", idAto);
     set(certidao, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
-    set(certidao, "DT_PEDIDO", value(pDataSet, "DT_REPASSE"));
+    set(certidao, "DT_PEDIDO", dtPedido);
     set(certidao, "TP_ATO", TipoAtoNotas(tipoPedido));
     for (const char* component : kComponentesCustas)
         set(certidao, component, charged ? custas.valor(QString::fromLatin1(component)) : 0.0);
@@ -48,28 +52,28 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
     set(certidao, "CPF_CGC", value(pDataSet, "NU_CPF_CNPJ_BUSCA"));
     set(certidao, "OBS_ATO", value(pDataSet, "DS_OBS_ATO"));
     set(certidao, "ELETRONICA", QStringLiteral("S"));
-    insert(notas, "CERTIDAO", certidao);
+    insert(ato, "CERTIDAO", certidao, context.cuts);
+
+    // A free certificate has no fee line.
+    if (charged && !exists(ato, QStringLiteral("SELECT ID_CUSTA FROM CUSTAS WHERE ID_ATO=:ID_ATO"),
+                           QStringLiteral("ID_ATO"), idAto)) {
+        const double emolumentos = custas.valor(QStringLiteral("EMOLUMENTOS"));
+        Values line;
+        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), notas));
+        set(line, "ID_ATO", idAto);
+        set(line, "TABELA", QStringLiteral("16"));
+        set(line, "ITEM", QStringLiteral("2"));
+        set(line, "SUBITEM", QStringLiteral("*"));
+        set(line, "QUANTIDADE", QStringLiteral("1"));
+        set(line, "VALOR", emolumentos);
+        set(line, "DESCRICAO", QStringLiteral("CERTIDÃO ELETRÔNICA"));
+        set(line, "TOTAL", emolumentos);
+        insert(ato, "CUSTAS", line, context.cuts);
+    }
+    ato.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idAto);
-
-    // A free certificate has no fee line.
-    if (!charged ||
-        exists(notas, QStringLiteral("SELECT ID_CUSTA FROM CUSTAS WHERE ID_ATO=:ID_ATO"),
-               QStringLiteral("ID_ATO"), idAto))
-        return;
-    const double emolumentos = custas.valor(QStringLiteral("EMOLUMENTOS"));
-    Values line;
-    set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), notas));
-    set(line, "ID_ATO", idAto);
-    set(line, "TABELA", QStringLiteral("16"));
-    set(line, "ITEM", QStringLiteral("2"));
-    set(line, "SUBITEM", QStringLiteral("*"));
-    set(line, "QUANTIDADE", QStringLiteral("1"));
-    set(line, "VALOR", emolumentos);
-    set(line, "DESCRICAO", QStringLiteral("CERTIDÃO ELETRÔNICA"));
-    set(line, "TOTAL", emolumentos);
-    insert(notas, "CUSTAS", line);
 }
 
 } // namespace registers

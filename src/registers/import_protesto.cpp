@@ -9,7 +9,7 @@
 #include "registers/protest_delivery.h"
 #include "registers/protest_ids.h"
 
-#include <QStringList>
+#include <vector>
 
 namespace registers {
 
@@ -54,29 +54,15 @@ db::Dataset itensDeCustas(db::Connection& central) {
     return items;
 }
 
-db::Dataset linhasDeCustas(db::Connection& protesto, int idCertidao) {
-    db::Transaction read(protesto);
-    db::Statement statement(read, QStringLiteral("SELECT TABELA, TOTAL FROM CUSTAS "
-                                                 "WHERE ID_ATO = :ID_ATO ORDER BY ID_CUSTA"));
-    statement.bind(QStringLiteral("ID_ATO"), idCertidao);
-    statement.execute();
-    auto lines = db::Dataset::fromStatement(statement);
-    read.commit();
-    return lines;
-}
-
-// One CUSTAS line per fee item, each committed on its own.
-void copiarItens(db::Connection& protesto, const db::Dataset& items, int idCertidao) {
-    if (items.isEmpty())
-        throw db::Error(QStringLiteral("O BANCO DE DADOS DA CENTRAL DE PROTESTO NÃO TEM AS CUSTAS "
-                                       "DO ATO %1!")
-                            .arg(kCodigoCertidao));
+// One CUSTAS line per fee item, in the certificate's transaction.
+void copiarItens(db::Transaction& ato, const db::Dataset& items, int idCertidao,
+                 std::vector<db::TextCut>& cuts) {
     for (int row = 0; row < items.rowCount(); ++row) {
         auto item = [&](const char* column) {
             return items.value(row, QString::fromLatin1(column));
         };
         Values line;
-        set(line, "ID_CUSTA", IdAtualProtesto(protesto, QStringLiteral("ID_CUSTA")));
+        set(line, "ID_CUSTA", IdAtualProtesto(ato.connection(), QStringLiteral("ID_CUSTA")));
         set(line, "ID_ATO", idCertidao);
         set(line, "TABELA", item("TAB"));
         set(line, "ITEM", item("ITEM"));
@@ -85,7 +71,7 @@ void copiarItens(db::Connection& protesto, const db::Dataset& items, int idCerti
         set(line, "QTD", item("QTD"));
         set(line, "TOTAL", item("TOTAL"));
         set(line, "DESCRICAO", item("DESCR"));
-        insert(protesto, "CUSTAS", line);
+        insert(ato, "CUSTAS", line, cuts);
     }
 }
 
@@ -97,17 +83,17 @@ double amountOf(std::int64_t sum) {
     return db::Decimal(sum, kScale).toDouble();
 }
 
-// The amounts of the certificate from its fee lines: S, the sum of every line, is the
-// emoluments; the lines of tables "1" and "16" (S1) carry no PMCMV. A free certificate keeps
-// only its emoluments. The seal is stored but is not part of TOTAL.
-Values valores(const db::Dataset& lines, const QDate& d, bool charged, double aliquotaIss,
-               double valorSelo) {
+// The amounts of the certificate from its fee lines (the items copied for it): S, the sum of
+// every line, is the emoluments; the lines of tables "1" and "16" (S1) carry no PMCMV. A free
+// certificate has no lines. The seal is stored but is not part of TOTAL.
+void valores(const db::Dataset& items, const QDate& d, bool charged, double aliquotaIss,
+             double valorSelo, Values& certidao) {
     std::int64_t s = 0;
     std::int64_t s1 = 0;
-    for (int row = 0; row < lines.rowCount(); ++row) {
-        const std::int64_t total = units(valorCusta(lines.value(row, QStringLiteral("TOTAL"))));
+    for (int row = 0; charged && row < items.rowCount(); ++row) {
+        const std::int64_t total = units(valorCusta(items.value(row, QStringLiteral("TOTAL"))));
         s += total;
-        const QString tabela = lines.value(row, QStringLiteral("TABELA")).toString();
+        const QString tabela = items.value(row, QStringLiteral("TAB")).toString();
         if (tabela == QStringLiteral("1") || tabela == QStringLiteral("16"))
             s1 += total;
     }
@@ -126,55 +112,50 @@ Values valores(const db::Dataset& lines, const QDate& d, bool charged, double al
         // The office's rate as it is, not cut to whole percent as the fee table does.
         {"ISS", charge(TGeral::Truncar(2, emolumentos * aliquotaIss))},
     };
-    Values amounts;
     std::int64_t total = 0;
     for (const auto& [column, amount] : parts) {
-        set(amounts, column, amount);
+        set(certidao, column, amount);
         total += units(amount);
     }
     for (const char* column : {"MUTUA", "ACOTERJ", "DISTRIBUICAO", "APONTAMENTO", "CAPA"})
-        set(amounts, column, 0.0);
-    set(amounts, "VALOR_SELO", charge(valorSelo));
-    set(amounts, "TOTAL", amountOf(total));
-    return amounts;
-}
-
-void gravarValores(db::Connection& protesto, int idCertidao, const Values& amounts) {
-    QStringList assignments;
-    QVariantMap params{{QStringLiteral("ID_CERTIDAO"), idCertidao}};
-    for (const auto& [column, amount] : amounts) {
-        assignments << QStringLiteral("%1 = :%1").arg(column);
-        params.insert(column, amount);
-    }
-    protesto.execute(QStringLiteral("UPDATE CERTIDOES SET %1 WHERE ID_CERTIDAO = :ID_CERTIDAO")
-                         .arg(assignments.join(QStringLiteral(", "))),
-                     params);
+        set(certidao, column, 0.0);
+    set(certidao, "VALOR_SELO", charge(valorSelo));
+    set(certidao, "TOTAL", amountOf(total));
 }
 
 } // namespace
 
 void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     auto& protesto = context.systems.FDProtesto;
-    if (exists(protesto,
-               QStringLiteral("SELECT ID_CERTIDAO FROM CERTIDOES WHERE ID_PEDIDO=:ID_PEDIDO"),
-               QStringLiteral("ID_PEDIDO"), value(pDataSet, "ID_PEDIDO")))
+    db::Transaction ato(protesto);
+    if (const auto existing = existingAct(ato, "CERTIDOES", "ID_CERTIDAO", pDataSet)) {
+        if (!pReenvio)
+            pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
         return;
+    }
 
-    // Everything the row needs is read before a counter value is taken.
+    // Everything the certificate needs, the fee items of the central protest database included,
+    // is read before a counter value is taken or a row written.
     const int dias = diasUteis(protesto);
+    const db::Dataset items = itensDeCustas(context.systems.FDProtestoCentral);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
-    const QDate dtPedido = value(pDataSet, "DT_REPASSE").toDate();
+    const QDate dtPedido = dataDoRepasse(pDataSet);
     const QString documento = text(pDataSet, "NU_CPF_CNPJ_BUSCA");
     const bool charged = text(pDataSet, "ATO_GRATUITO") == QStringLiteral("N");
+    if (charged && items.isEmpty())
+        throw db::Error(QStringLiteral("O BANCO DE DADOS DA CENTRAL DE PROTESTO NÃO TEM AS CUSTAS "
+                                       "DO ATO %1!")
+                            .arg(kCodigoCertidao));
     const int anos = TGeral::ExtrairInteiro(tipoPedido, 0);
     const Custas custas = LerCustas(context.local, tipoPedido);
+    const QDate entrega =
+        DataFinalFeriadosProtesto(protesto, QDateTime(dtPedido, QTime(0, 0)), dias).date();
 
     const int idCertidao = IdAtualProtesto(protesto, QStringLiteral("ID_ATO"));
     Values certidao;
     set(certidao, "ID_CERTIDAO", idCertidao);
     set(certidao, "DT_PEDIDO", dtPedido);
-    set(certidao, "DT_ENTREGA",
-        DataFinalFeriadosProtesto(protesto, QDateTime(dtPedido, QTime(0, 0)), dias).date());
+    set(certidao, "DT_ENTREGA", entrega);
     set(certidao, "TIPO_CERTIDAO", QStringLiteral("N"));
     set(certidao, "ANOS", anos);
     set(certidao, "CONVENIO", QStringLiteral("N"));
@@ -186,27 +167,20 @@ void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenv
     set(certidao, "CPF_CNPJ_REQUERENTE",
         TGeral::SoNumeros(text(pDataSet, "NU_CPF_CNPJ"), QLatin1Char(' ')));
     set(certidao, "COBRANCA", charged ? QStringLiteral("CC") : QStringLiteral("JG"));
-    for (const char* column : {"EMOLUMENTOS", "FETJ", "FUNDPERJ", "FUNPERJ", "FUNARPEN", "PMCMV",
-                               "FUNPGALERJ", "FUNPGT", "FUNDAC_PGUERJ", "ISS", "MUTUA", "ACOTERJ",
-                               "DISTRIBUICAO", "APONTAMENTO", "CAPA", "VALOR_SELO", "TOTAL"})
-        set(certidao, column, 0.0);
+    // The amounts go in with the row, already reckoned from the lines copied below.
+    valores(items, dtPedido, charged, context.vAliquotaISS,
+            custas.valor(QStringLiteral("VALOR_SELO")), certidao);
     set(certidao, "OBSERVACAO", value(pDataSet, "DS_OBS_ATO"));
     set(certidao, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
     set(certidao, "ID_CERP", value(pDataSet, "ID_CERP"));
     set(certidao, "ELETRONICA", QStringLiteral("S"));
-    insert(protesto, "CERTIDOES", certidao);
+    insert(ato, "CERTIDOES", certidao, context.cuts);
+    if (charged)
+        copiarItens(ato, items, idCertidao, context.cuts);
+    ato.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idCertidao);
-
-    // Without the central protest database the certificate stays with zero amounts.
-    const db::Dataset items = itensDeCustas(context.systems.FDProtestoCentral);
-    if (charged && linhasDeCustas(protesto, idCertidao).isEmpty())
-        copiarItens(protesto, items, idCertidao);
-
-    gravarValores(protesto, idCertidao,
-                  valores(linhasDeCustas(protesto, idCertidao), dtPedido, charged,
-                          context.vAliquotaISS, custas.valor(QStringLiteral("VALOR_SELO"))));
 }
 
 } // namespace registers

@@ -70,22 +70,24 @@ QString MontarEndereco(const db::Dataset& pDataSet) {
 }
 
 void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
-    auto& rgi = context.systems.FDRGI;
-    const QVariant idCerp = value(pDataSet, "ID_CERP");
-    if (exists(rgi, QStringLiteral("SELECT ID_ATO FROM ATO WHERE ID_CERP=:ID_CERP"),
-               QStringLiteral("ID_CERP"), idCerp))
+    db::Transaction ato(context.systems.FDRGI);
+    if (const auto existing = existingAct(ato, "ATO", "ID_ATO", pDataSet)) {
+        if (!pReenvio)
+            pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
         return;
+    }
 
-    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), rgi);
+    const QDate protocolo = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
     const bool charged = text(pDataSet, "ATO_GRATUITO") == QStringLiteral("N");
     const QString cidade = context.gServentia.eof()
                                ? QString()
                                : context.gServentia.field(QStringLiteral("CIDADE")).toString();
+    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), context.systems.FDRGI);
 
     Values act;
     set(act, "ID_ATO", idAto);
-    set(act, "DATA_PROTOCOLO", value(pDataSet, "DT_REPASSE"));
+    set(act, "DATA_PROTOCOLO", protocolo);
     set(act, "CODIGO_ADICIONAL", 5213);
     registration(pDataSet, act);
     set(act, "DESC_NATUREZA", tipoPedido);
@@ -113,26 +115,27 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
         set(act, "DISTRIBUIR", QStringLiteral("S"));
     set(act, "TIPO_CERTIDAO", 5);
     set(act, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
-    set(act, "ID_CERP", idCerp);
-    insert(rgi, "ATO", act);
+    set(act, "ID_CERP", value(pDataSet, "ID_CERP"));
+    insert(ato, "ATO", act, context.cuts);
+
+    if (!exists(ato, QStringLiteral("SELECT ID_CUSTA FROM ATO_CUSTAS WHERE ID_ATO=:ID_ATO"),
+                QStringLiteral("ID_ATO"), idAto)) {
+        Values line;
+        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), context.systems.FDRGI));
+        set(line, "ID_ATO", idAto);
+        set(line, "TABELA", QStringLiteral("20.4"));
+        set(line, "ITEM", QStringLiteral("6"));
+        set(line, "SUBITEM", QStringLiteral("*"));
+        set(line, "QTD", 1);
+        // The line carries the table's emoluments even for a free act.
+        set(line, "VALOR", custas.valor(QStringLiteral("EMOLUMENTOS")));
+        set(line, "TEXTO", QStringLiteral("CERTIDÃO ELETRÔNICA"));
+        insert(ato, "ATO_CUSTAS", line, context.cuts);
+    }
+    ato.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idAto);
-
-    if (exists(rgi, QStringLiteral("SELECT ID_CUSTA FROM ATO_CUSTAS WHERE ID_ATO=:ID_ATO"),
-               QStringLiteral("ID_ATO"), idAto))
-        return;
-    Values line;
-    set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), rgi));
-    set(line, "ID_ATO", idAto);
-    set(line, "TABELA", QStringLiteral("20.4"));
-    set(line, "ITEM", QStringLiteral("6"));
-    set(line, "SUBITEM", QStringLiteral("*"));
-    set(line, "QTD", 1);
-    // The line carries the table's emoluments even for a free act.
-    set(line, "VALOR", custas.valor(QStringLiteral("EMOLUMENTOS")));
-    set(line, "TEXTO", QStringLiteral("CERTIDÃO ELETRÔNICA"));
-    insert(rgi, "ATO_CUSTAS", line);
 }
 
 } // namespace registers

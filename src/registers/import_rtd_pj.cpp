@@ -11,17 +11,16 @@ namespace {
 // The two registers differ only in the act type and the register's code.
 void importar(ImportContext& context, const db::Dataset& pDataSet, const char* tpAto,
               const char* tipo) {
-    auto& gerencial = context.gerencial;
-    if (exists(gerencial,
-               QStringLiteral("SELECT ID_PEDIDO FROM CERTIDAO WHERE ID_PEDIDO=:ID_PEDIDO"),
-               QStringLiteral("ID_PEDIDO"), value(pDataSet, "ID_PEDIDO")))
+    db::Transaction ato(context.gerencial);
+    if (existingAct(ato, "CERTIDAO", "ID_PEDIDO", pDataSet))
         return;
 
+    const QDate dtPedido = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
     const Custas custas = LerCustas(context.local, tipoPedido);
     Values certidao;
     set(certidao, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
-    set(certidao, "DT_PEDIDO", value(pDataSet, "DT_REPASSE"));
+    set(certidao, "DT_PEDIDO", dtPedido);
     set(certidao, "TP_ATO", QString::fromLatin1(tpAto));
     set(certidao, "NATUREZA", tipoPedido);
     for (const char* component : kComponentesCustas)
@@ -38,7 +37,8 @@ void importar(ImportContext& context, const db::Dataset& pDataSet, const char* t
     set(certidao, "OBS_ATO", value(pDataSet, "DS_OBS_ATO"));
     set(certidao, "NEGATIVA", QStringLiteral("N"));
     set(certidao, "TIPO", QString::fromLatin1(tipo));
-    insert(gerencial, "CERTIDAO", certidao);
+    insert(ato, "CERTIDAO", certidao, context.cuts);
+    ato.commit();
 }
 
 } // namespace

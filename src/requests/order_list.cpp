@@ -48,23 +48,21 @@ constexpr OrderColumn kColumns[] = {
     {"NM_BUSCA"_L1, 100},
     {"NM_LIVRO"_L1, 10},
     {"NM_MAE"_L1, 100},
-    {"NM_NATUREZA_ATO"_L1, 10},
+    {"NM_NATUREZA_ATO"_L1, 100},
     {"NM_PAI"_L1, 100},
     {"NU_ATO_ORIGEM"_L1, 0},
     {"NU_RGI"_L1, 50},
     {"NU_ALEATORIO_ORIGINAL"_L1, 3},
     {"NU_ATO"_L1, 10},
-    {"NU_CPF_CNPJ"_L1, 14},
-    {"NU_CPF_CNPJ_BUSCA"_L1, 14},
+    {"NU_CPF_CNPJ"_L1, 18},
+    {"NU_CPF_CNPJ_BUSCA"_L1, 18},
     {"NU_FOLHA"_L1, 10},
     {"NU_LOGRADOURO"_L1, 80},
     {"NU_NUMERO_A"_L1, 5},
     {"NU_NUMERO_B"_L1, 5},
     {"NU_REQUISICAO"_L1, 20},
     {"NU_PEDIDO"_L1, 20},
-    // The central allows 20 characters, PEDIDOS keeps 10: checked here, at the listing, where the
-    // order can still be named.
-    {"NU_SELO_ORIGINAL"_L1, 10},
+    {"NU_SELO_ORIGINAL"_L1, 20},
     {"NU_VALOR_TOTAL"_L1, 0},
     {"TP_LOGRADOURO"_L1, 10},
     {"EXIGENCIA"_L1, 1},
@@ -100,25 +98,15 @@ constexpr QLatin1StringView kMoments[][2] = {
     {"DT_REPASSE"_L1, "HR_REPASSE"_L1}, {"DT_STATUS"_L1, "HR_STATUS"_L1},
 };
 
+// The list keeps every text whole, whatever its column's width: an over-long value never stops
+// the listing, and the import cuts it to its column with a warning.
 class RowBuilder {
 public:
     explicit RowBuilder(const central::Pedido& pedido)
         : pedido_(pedido), row_(static_cast<qsizetype>(std::size(kColumns))) {}
 
     void set(QLatin1StringView column, const QVariant& value) { row_[indexOf(column)] = value; }
-    void text(QLatin1StringView column, const QString& value) {
-        const int index = indexOf(column);
-        const int width = kColumns[index].width;
-        if (value.size() > width) {
-            throw db::Error(
-                u"O CAMPO %1 DO PEDIDO Nº %2 (CERP %3) TEM %4 CARACTERES; O LIMITE É %5."_s
-                    .arg(column)
-                    .arg(QString::number(pedido_.nu_requisicao()), pedido_.id_cerp())
-                    .arg(value.size())
-                    .arg(width));
-        }
-        row_[index] = value;
-    }
+    void text(QLatin1StringView column, const QString& value) { set(column, value); }
     void moment(QLatin1StringView date, QLatin1StringView time,
                 const std::optional<QDateTime>& value) {
         if (value) {

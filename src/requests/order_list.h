@@ -18,16 +18,15 @@ struct OrderColumn {
     int width; // characters a text may hold; 0 for the other kinds
 };
 
-// The columns of PEDIDOS, in order. The widths are those of PEDIDOS, so that every listed row
-// can be stored.
+// The columns of PEDIDOS, in order, with the widths PEDIDOS gives them. The list itself keeps
+// longer texts whole; storing the order cuts them (see registers/import_dispatch.h).
 std::span<const OrderColumn> orderColumns();
 
 // An empty list with those columns.
 db::Dataset newOrderList();
 
 // The row of the record at `position` of the central's answer, synchronised at `now`, with the
-// rule of mPedidosBeforePost applied. Throws db::Error naming the order and the column when a
-// text is longer than its column.
+// rule of mPedidosBeforePost applied.
 db::Dataset::Row orderRow(const central::Pedido& pedido, int position, const QDateTime& now);
 
 // Tdm.mPedidosBeforePost: a date of 31/12/1899 (the central's empty date read three hours

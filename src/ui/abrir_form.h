@@ -11,17 +11,21 @@
 
 namespace TGeral {
 
-template <std::derived_from<QDialog> Window, class... Args> void AbrirForm(Args&&... args) {
-    const auto window = std::make_unique<Window>(std::forward<Args>(args)...);
-    // The window is ours to destroy; closing must not delete it under our feet.
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setWindowModality(Qt::ApplicationModal);
+// Shows a window modally and returns when it has closed; the caller owns and destroys it.
+inline void MostrarModal(QDialog& window) {
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.setWindowModality(Qt::ApplicationModal);
     // A loop of our own rather than exec(): exec() keeps a pointer to its loop inside the dialog,
     // which an escaping exception would leave dangling for the dialog's destructor.
     QEventLoop loop;
-    QObject::connect(window.get(), &QDialog::finished, &loop, &QEventLoop::quit);
-    window->show();
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    window.show();
     loop.exec(QEventLoop::DialogExec);
+}
+
+template <std::derived_from<QDialog> Window, class... Args> void AbrirForm(Args&&... args) {
+    const auto window = std::make_unique<Window>(std::forward<Args>(args)...);
+    MostrarModal(*window);
 }
 
 } // namespace TGeral

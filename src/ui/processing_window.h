@@ -1,5 +1,8 @@
 #pragma once
 // The small window that stays on top while long work runs: one centred message, no buttons.
+// While it is open no user input reaches the program's windows (ui::InputBlocker).
+
+#include "ui/input_blocker.h"
 
 #include <QWidget>
 
@@ -19,4 +22,5 @@ public:
 
 private:
     QLabel* label_;
+    ui::InputBlocker blocker_;
 };

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/marker_files.h"
 #include "platform/support_code.h"
+#include "platform/system_info.h"
 
 #include <QAction>
 #include <QLabel>
@@ -256,6 +257,20 @@ TEST_F(MainWindow, EscapeEndsTheProgram) {
         QTest::keyClick(&window, Qt::Key_Escape);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Accepted);
+    });
+}
+
+TEST_F(MainWindow, UpdateButtonRefusesToRunFromANetworkShare) {
+    withMainWindow([this](Tdm& module, TFPrincipal& window) {
+        ASSERT_TRUE(window.SbAtualizar->isEnabled());
+        platform::setExecutableDir(QStringLiteral("//servidor/sistemas"));
+        ui.clear();
+        window.SbAtualizar->click();
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{QStringLiteral("ESTA OPERAÇÃO DEVE SER "
+                                             "EXECUTADA LOCALMENTE NO SERVIDOR!")});
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(module.vAtualizar);
     });
 }
 

@@ -140,11 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [](AppEnvironment& e) { e.onLocal(QStringLiteral("DROP TABLE PARAMETROS")); },
                  QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
                                 "SONDRELIA!\r\rERRO: ")},
-        ExitCase{"OldLocalSchema",
+        ExitCase{"LocalSchemaNewerThanTheProgram",
                  [](AppEnvironment& e) {
-                     e.onLocal(QStringLiteral("UPDATE PARAMETROS SET VERSAO = 9"));
+                     e.onLocal(QStringLiteral("UPDATE PARAMETROS SET VERSAO = 13"));
                  },
-                 QStringLiteral("O BANCO DE DADOS SONDRELIA ESTÁ NA VERSÃO 9")}),
+                 QStringLiteral("O BANCO DE DADOS SONDRELIA (")},
+        ExitCase{"LocalSchemaBelowTheFirst",
+                 [](AppEnvironment& e) {
+                     e.onLocal(QStringLiteral("UPDATE PARAMETROS SET VERSAO = 0"));
+                 },
+                 QStringLiteral("O BANCO DE DADOS SONDRELIA (")},
+        ExitCase{"LocalParametersWithoutTheirRow",
+                 [](AppEnvironment& e) { e.onLocal(QStringLiteral("DELETE FROM PARAMETROS")); },
+                 QStringLiteral("O BANCO DE DADOS SONDRELIA (")}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -1,5 +1,5 @@
-// Text travels as Latin-1: what ISO8859_1 holds round-trips, anything else is an error that
-// names the text, never a silent '?'.
+// Text travels as Latin-1: what ISO8859_1 holds round-trips, typographic characters go in as
+// their plain equivalents, anything else is an error that names the text, never a silent '?'.
 #include "db/firebird.h"
 #include "testkit/firebird.h"
 #include "testkit/printers.h"
@@ -38,7 +38,7 @@ TEST_F(Charset, LatinAccentsRoundTripAsOneByteEach) {
 
 TEST_F(Charset, CharacterOutsideLatin1IsAnErrorNamingTheText) {
     const std::pair<QString, QString> cases[] = {
-        {u"Preço: 10 €"_s, u"€"_s}, {u"Łódź"_s, u"Ł"_s}, {u"emoji 😀"_s, u"😀"_s}};
+        {u"Preço: 10 € em Łódź"_s, u"Ł"_s}, {u"emoji 😀"_s, u"😀"_s}, {u"☃"_s, u"☃"_s}};
     for (const auto& [text, character] : cases) {
         SCOPED_TRACE(text.toStdString());
         for (const char* column : {"V", "B"}) {
@@ -53,10 +53,56 @@ TEST_F(Charset, CharacterOutsideLatin1IsAnErrorNamingTheText) {
                     << e.text().toStdString();
                 EXPECT_TRUE(e.text().contains(u"TEXTO"_s)) << e.text().toStdString();
                 EXPECT_TRUE(e.text().contains(u"ISO8859_1"_s)) << e.text().toStdString();
+                EXPECT_EQ(e.sqlState(), u"22021"_s); // the value, not the database, is at fault
             }
         }
     }
     EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(Charset, TypographicCharactersGoInAsTheirPlainEquivalents) {
+    const std::pair<QString, QString> cases[] = {
+        {u"JOANA D’ÁVILA"_s, u"JOANA D'ÁVILA"_s},
+        {u"‘aspas’ “duplas” „baixas‟"_s, u"'aspas' \"duplas\" \"baixas\""_s},
+        {u"10–20 — fim…"_s, u"10-20 - fim..."_s},
+        {u"R$ 5 ou 1 €"_s, u"R$ 5 ou 1 EUR"_s},
+        {u"Œuvre™ • item\u00A0ok\u2009fino\u200B"_s, u"OEuvreTM - item\u00A0ok fino"_s},
+    };
+    int id = 0;
+    for (const auto& [typed, plain] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        ++id;
+        db().execute(u"INSERT INTO T (ID, V, B) VALUES (:ID, :V, :V)"_s,
+                     {{u"ID"_s, id}, {u"V"_s, typed}});
+        db::Transaction transaction(db());
+        db::Statement select(transaction, u"SELECT V, B FROM T WHERE ID = :ID"_s);
+        select.bind(u"ID"_s, id).execute();
+        ASSERT_TRUE(select.next());
+        EXPECT_EQ(select.value(0).toString(), plain);
+        EXPECT_EQ(select.value(1).toString(), plain);
+    }
+}
+
+TEST_F(Charset, TextLongerThanItsColumnIsRefusedOrCutWhenAsked) {
+    const QString whole = u"ESCRITURA DE COMPRA E VENDA DE IMÓVEL URBANO — LOTE 12"_s;
+    try {
+        db().execute(u"INSERT INTO T (ID, V) VALUES (1, :V)"_s, {{u"V"_s, whole}});
+        ADD_FAILURE() << "accepted";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.sqlState(), u"22001"_s);
+    }
+    db::Transaction transaction(db());
+    db::Statement insert(transaction, u"INSERT INTO T (ID, V, B) VALUES (2, :V, :V)"_s);
+    insert.cutLongTexts(true);
+    insert.bind(u"V"_s, whole).execute();
+    const auto cuts = insert.takeTextCuts();
+    ASSERT_EQ(cuts.size(), 1u); // the blob holds it whole
+    EXPECT_EQ(cuts[0].parameter, u"V"_s);
+    EXPECT_EQ(cuts[0].value, whole);
+    EXPECT_EQ(cuts[0].width, 40);
+    EXPECT_TRUE(insert.takeTextCuts().empty());
+    EXPECT_EQ(db::scalar(transaction, u"SELECT V FROM T WHERE ID = 2"_s),
+              u"ESCRITURA DE COMPRA E VENDA DE IMÓVEL UR"_s);
 }
 
 TEST_F(Charset, StatementTextOutsideLatin1IsAnError) {
@@ -77,7 +123,7 @@ TEST_F(Charset, NoneConnectionReadsAndWritesTheSameLatin1Bytes) {
     db::Connection none(params);
     none.connect();
     none.execute(u"INSERT INTO T (ID, V) VALUES (2, :V)"_s, {{u"V"_s, u"Ação Ç"_s}});
-    EXPECT_THROW(none.execute(u"INSERT INTO T (ID, V) VALUES (3, :V)"_s, {{u"V"_s, u"€"_s}}),
+    EXPECT_THROW(none.execute(u"INSERT INTO T (ID, V) VALUES (3, :V)"_s, {{u"V"_s, u"Ł"_s}}),
                  db::Error);
     {
         db::Transaction transaction(none);

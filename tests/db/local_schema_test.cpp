@@ -2,6 +2,7 @@
 // have at version 12; its parameters row; the refusal to overwrite; the data rules the schema
 // carries (no foreign key, duplicates allowed, defaults of the fee table).
 
+#include "db/local_adjustments.h"
 #include "db/local_schema.h"
 #include "db/sql_script.h"
 
@@ -59,21 +60,21 @@ const std::map<QString, QStringList> kExpectedColumns = {
       s("NM_BUSCA VARCHAR(100)"),
       s("NM_LIVRO VARCHAR(10)"),
       s("NM_MAE VARCHAR(100)"),
-      s("NM_NATUREZA_ATO VARCHAR(10)"),
+      s("NM_NATUREZA_ATO VARCHAR(100)"),
       s("NM_PAI VARCHAR(100)"),
       s("NU_ATO_ORIGEM INTEGER"),
       s("NU_RGI VARCHAR(50)"),
       s("NU_ALEATORIO_ORIGINAL VARCHAR(3)"),
       s("NU_ATO VARCHAR(10)"),
-      s("NU_CPF_CNPJ VARCHAR(14)"),
-      s("NU_CPF_CNPJ_BUSCA VARCHAR(14)"),
+      s("NU_CPF_CNPJ VARCHAR(18)"),
+      s("NU_CPF_CNPJ_BUSCA VARCHAR(18)"),
       s("NU_FOLHA VARCHAR(10)"),
       s("NU_LOGRADOURO VARCHAR(80)"),
       s("NU_NUMERO_A VARCHAR(5)"),
       s("NU_NUMERO_B VARCHAR(5)"),
       s("NU_REQUISICAO VARCHAR(20)"),
       s("NU_PEDIDO VARCHAR(20)"),
-      s("NU_SELO_ORIGINAL VARCHAR(10)"),
+      s("NU_SELO_ORIGINAL VARCHAR(20)"),
       s("NU_VALOR_TOTAL NUMERIC(18,2)"),
       s("TP_LOGRADOURO VARCHAR(10)"),
       s("EXIGENCIA CHAR(1)"),
@@ -113,6 +114,9 @@ const std::map<QString, QStringList> kExpectedColumns = {
      {s("VERSAO INTEGER NOT NULL"), s("AMBIENTE CHAR(1)"), s("URLWSDL VARCHAR(60)"),
       s("RTD CHAR(1)"), s("VERIFICADO CHAR(1)")}},
     {s("MAQUINAS"), {s("NOME VARCHAR(40) NOT NULL"), s("SALVAR CHAR(1)"), s("LOGIN VARCHAR(20)")}},
+    {s("IMPORTACOES"),
+     {s("ID_CERP VARCHAR(36) NOT NULL"), s("MAQUINA VARCHAR(40)"), s("DT_IMPORTACAO DATE"),
+      s("HR_IMPORTACAO TIME")}},
     {s("LOG"),
      {s("ID_LOG INTEGER NOT NULL"), s("TELA VARCHAR(30)"), s("DATA DATE"), s("HORA TIME"),
       s("DESCRICAO VARCHAR(255)"), s("USUARIO VARCHAR(40)"), s("MAQUINA VARCHAR(40)")}},
@@ -135,6 +139,7 @@ const std::map<QString, QStringList> kExpectedColumns = {
 const QStringList kExpectedConstraints = {
     s("EXIGENCIAS PK_EXIGENCIAS_KELVO PRIMARY KEY (ID_EXI_KELVO)"),
     s("FINALIDADES PK_FINALIDADES PRIMARY KEY (ID_FINALIDADE)"),
+    s("IMPORTACOES PK_IMPORTACOES PRIMARY KEY (ID_CERP)"),
     s("LOG PK_LOG PRIMARY KEY (ID_LOG)"),
     s("MAQUINAS PK_MAQUINAS PRIMARY KEY (NOME)"),
     s("MENSAGENS PK_MENSAGENS PRIMARY KEY (ID_MENSAGEM)"),
@@ -555,5 +560,104 @@ TEST(CreateLocalDbToolTest, CreatesOnceThenRefusesAndTakesNoPasswordOnTheCommand
     EXPECT_TRUE(noPassword.errors.contains(s("ISC_PASSWORD")));
     EXPECT_FALSE(QFile::exists(dir.filePath(s("OUTRO.FDB"))));
 }
+
+// A database of this version made before the adjustments: they widen its columns and add the
+// claim table, and a second start-up (or another workstation) changes nothing more.
+TEST(LocalAdjustments, WidenTheOrderColumnsAndAddTheClaimTableOnce) {
+    testkit::TempDatabase database;
+    db::Connection& local = database.connection();
+    for (const QString& statement : db::localSchemaStatements())
+        local.execute(statement);
+    auto width = [&](const QString& table, const QString& column) {
+        db::Transaction read(local);
+        const auto found = db::scalar(
+            read,
+            s("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+              "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = :T AND "
+              "R.RDB$FIELD_NAME = :C"),
+            {{s("T"), table}, {s("C"), column}});
+        return found ? found->toInt() : 0;
+    };
+    local.execute(s("INSERT INTO PEDIDOS (ID_PEDIDO, ID_CERP, NU_SELO_ORIGINAL) "
+                    "VALUES (1, 'A', 'EDSA 31877')"));
+    EXPECT_EQ(width(s("PEDIDOS"), s("NU_SELO_ORIGINAL")), 10);
+    for (int run = 0; run < 2; ++run) {
+        db::AjustarBancoLocal(local);
+        for (const auto& [column, wide] : db::widenedOrderColumns())
+            EXPECT_EQ(width(s("PEDIDOS"), QString(column)), wide) << run;
+        EXPECT_EQ(width(s("IMPORTACOES"), s("ID_CERP")), 36) << run;
+    }
+    // The rows stored before are kept as they were.
+    db::Transaction read(local);
+    EXPECT_EQ(db::scalar(read, s("SELECT NU_SELO_ORIGINAL FROM PEDIDOS")), s("EDSA 31877"));
+}
+
+} // namespace
+
+namespace {
+
+struct VersionRun {
+    const char* argument;
+    int exitCode;
+    // A statement whose first value tells the version's shape, and that value.
+    const char* probe;
+    QVariant shape;
+};
+
+class CreateOlderLocalDbTest : public ::testing::TestWithParam<VersionRun> {};
+
+TEST_P(CreateOlderLocalDbTest, MakesTheVersionAskedForOrRefusesClearly) {
+    const VersionRun& run = GetParam();
+    const testkit::TempDir dir;
+    const QString path = dir.filePath(s("SONDRELIA.FDB"));
+    const ToolRun made = runTool({path, s("--version"), QString::fromLatin1(run.argument)},
+                                 QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(made.exitCode, run.exitCode) << made.errors.toStdString();
+    if (run.exitCode != 0) {
+        EXPECT_FALSE(made.errors.isEmpty());
+        EXPECT_FALSE(QFile::exists(path));
+        return;
+    }
+    db::Connection connection(testkit::embeddedParams(path));
+    connection.connect();
+    db::Transaction transaction(connection);
+    EXPECT_EQ(db::scalar(transaction, s("SELECT VERSAO FROM PARAMETROS")).value_or(QVariant()),
+              QVariant(QString::fromLatin1(run.argument).toInt()));
+    EXPECT_EQ(db::scalar(transaction, QString::fromLatin1(run.probe)).value_or(QVariant()),
+              run.shape)
+        << run.probe;
+}
+
+// Field type 8 is INTEGER, 37 VARCHAR.
+const char* const kOrderNumberType =
+    "SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+    "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'PEDIDOS' AND R.RDB$FIELD_NAME = 'NU_PEDIDO'";
+const char* const kRequisitionPosition =
+    "SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PEDIDOS' AND "
+    "RDB$FIELD_NAME = 'NU_REQUISICAO'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, CreateOlderLocalDbTest,
+    ::testing::Values(
+        VersionRun{"1", 0, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'LOG'",
+                   QVariant(0)},
+        VersionRun{"1", 0, kOrderNumberType, QVariant(8)},
+        VersionRun{"1", 0,
+                   "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME IN "
+                   "('UK_TIPO_PEDIDO', 'FK_MENSAGENS_1', 'PK_EXIGENCIAS')",
+                   QVariant(3)},
+        // Earlier programs left the requisition number after the order number (0-based 45).
+        VersionRun{"2", 0, kRequisitionPosition, QVariant(45)},
+        VersionRun{"6", 0, kOrderNumberType, QVariant(37)},
+        VersionRun{"10", 0,
+                   "SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                   "'EXIGENCIAS' AND RDB$FIELD_NAME = 'ID_EXI_KELVO'",
+                   QVariant(0)},
+        VersionRun{"11", 0,
+                   "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+                   "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'PEDIDOS' "
+                   "AND R.RDB$FIELD_NAME = 'NU_RGI'",
+                   QVariant(50)},
+        VersionRun{"0", 1, "", {}}, VersionRun{"13", 1, "", {}}, VersionRun{"x", 2, "", {}}));
 
 } // namespace

@@ -267,3 +267,23 @@ TEST_F(DemoEnvironmentTest, SigningDemoSignsTodaysPairsWithItsCertificate) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(DemoOlderLocalDatabaseTest, StartsAtTheVersionAskedForWithItsFeeRow) {
+    const testkit::TempDir folder;
+    const auto env = demo::buildDemoEnvironment(folder.path(), 1);
+    db::Connection connection(testkit::embeddedParams(env.folder + u"/SONDRELIA.FDB"_s));
+    connection.connect();
+    db::Transaction transaction(connection);
+    EXPECT_EQ(db::scalar(transaction, u"SELECT VERSAO FROM PARAMETROS"_s), QVariant(1));
+    EXPECT_EQ(db::scalar(transaction, u"SELECT DESCRICAO FROM TABELA_CUSTAS"_s),
+              QVariant(u"CERTIDÃO"_s));
+    EXPECT_EQ(db::scalar(transaction, u"SELECT COUNT(*) FROM RDB$RELATIONS "
+                                      u"WHERE RDB$RELATION_NAME = 'LOG'"_s),
+              QVariant(0));
+}
+
+} // namespace

@@ -40,6 +40,7 @@ protected:
         mPedidos.setField(QStringLiteral("DS_PD_STATUS_PEDIDO_EXT"),
                           QStringLiteral("PAGAMENTO REALIZADO"));
         mPedidos.setField(QStringLiteral("ATO_GRATUITO"), QStringLiteral("N"));
+        mPedidos.setField(QStringLiteral("DT_REPASSE"), QDate(2026, 3, 9));
         for (auto it = values.begin(); it != values.end(); ++it)
             mPedidos.setField(it.key(), it.value());
     }
@@ -47,11 +48,20 @@ protected:
     bool run() {
         auto context = rgiContext();
         const registers::DispatchInput input{
-            local, context, settings, [this](const QString& cerp, const QString& status) {
-                if (failCentral)
-                    throw db::Error(QStringLiteral("Serviço indisponível"));
-                marked << cerp + QStringLiteral(" ") + status;
-            }};
+            local,
+            context,
+            settings,
+            u"ESTACAO-1"_s,
+            [this]() -> registers::MarcarStatus {
+                if (centralDown)
+                    throw db::Error(QStringLiteral("Não foi possível conectar"));
+                return [this](const QString& cerp, const QString& status) {
+                    if (failCentral)
+                        throw db::Error(QStringLiteral("Serviço indisponível"));
+                    marked << cerp + QStringLiteral(" ") + status;
+                };
+            },
+            [this](const QString& line) { logged << line; }};
         return registers::ImportarPedidos(mPedidos, input);
     }
 
@@ -67,7 +77,9 @@ protected:
     registers::ImportSettings settings{QStringLiteral("srv:/rgi.fdb"), {}, {}, QStringLiteral("N")};
     db::Dataset mPedidos;
     QStringList marked;
+    QStringList logged;
     bool failCentral = false;
+    bool centralDown = false;
 };
 
 TEST_F(Dispatch, AnEmptyListDoesNothing) {
@@ -154,56 +166,152 @@ TEST_F(Dispatch, WithTheSupportMarkerTheClerkDecidesWhetherTheCentralIsTold) {
     EXPECT_EQ(stored(u"A"_s).field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(), kEmExecucao);
 }
 
-TEST_F(Dispatch, AFailureUndoesEveryLocalRowOfTheRunButNotTheActsWritten) {
+TEST_F(Dispatch, AFailureStopsTheRunAtThatOrderAndTheNextRunRecordsItsActOnce) {
+    list(u"A"_s, u"IMÓVEIS"_s);
+    list(u"B"_s, u"IMÓVEIS"_s);
+    list(u"C"_s, u"IMÓVEIS"_s);
+    marked.clear();
+    int calls = 0;
+    // The central answers the first order and fails at the second.
+    failCentral = false;
+    auto context = rgiContext();
+    const registers::DispatchInput input{local,
+                                         context,
+                                         settings,
+                                         u"ESTACAO-1"_s,
+                                         [&]() -> registers::MarcarStatus {
+                                             return [&](const QString& cerp, const QString&) {
+                                                 if (++calls == 2)
+                                                     throw db::Error(u"Serviço indisponível"_s);
+                                                 marked << cerp;
+                                             };
+                                         },
+                                         {}};
+    EXPECT_FALSE(registers::ImportarPedidos(mPedidos, input));
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_EQ(ui.messageTexts().constFirst(), kFailed + u"Serviço indisponível"_s);
+    EXPECT_FALSE(ui.processingVisible());
+    // A is kept whole; B's act exists but its local row was undone; C was not reached.
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(stored(u"A"_s).field(u"ID_ATO"_s), act(u"A"_s).field(u"ID_ATO"_s));
+    EXPECT_EQ(actCount(), 2);
+    EXPECT_EQ(mPedidos.rowCount(), 2); // A left the list
+
+    ui.clear();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(actCount(), 3); // no second act for B
+    EXPECT_EQ(storedCount(), 3);
+    for (const char* cerp : {"A", "B", "C"})
+        EXPECT_EQ(stored(QString::fromLatin1(cerp)).field(u"ID_ATO"_s),
+                  act(QString::fromLatin1(cerp)).field(u"ID_ATO"_s))
+            << cerp;
+}
+
+TEST_F(Dispatch, AnUnreachableCentralStopsTheRunBeforeAnyAct) {
+    centralDown = true;
+    list(u"A"_s, u"IMÓVEIS"_s);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(actCount(), 0);
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_EQ(ui.messageTexts(), QStringList{kFailed + u"Não foi possível conectar"_s});
+}
+
+TEST_F(Dispatch, AnOrderWhoseDataCannotGoInIsLeftOutAndTheOthersGoOn) {
     struct Case {
         const char* name;
-        QVariantMap second; // values of the second order
-        bool centralFails;
+        QVariantMap values;
         const char* errorHas;
-        int actsLeft;
-        int marksLeft;
     } cases[] = {
-        // LETRA_LIVRO holds 5 characters: the registry refuses the second act.
-        {"registry refuses", {{u"NU_FOLHA"_s, u"1234567890"_s}}, false, "LETRA_LIVRO", 1, 1},
-        {"central fails", {}, true, "Serviço indisponível", 1, 0},
-        // The listing holds 20 characters of seal, PEDIDOS 10: the run stops at that order,
-        // before its act, naming it and the field.
-        {"seal too long",
-         {{u"NU_SELO_ORIGINAL"_s, u"EEXX12345678901234"_s}},
-         false,
-         "PEDIDO B: PARÂMETRO NU_SELO_ORIGINAL",
-         1,
-         1},
+        {"character without equivalent",
+         {{u"DS_REQUERENTE"_s, u"MARIA \u2603 SILVA"_s}},
+         "DS_REQUERENTE"},
+        {"no date at all",
+         {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, QVariant()}},
+         "NÃO TEM DATA"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        systems.FDRGI.execute(u"DELETE FROM ATO_CUSTAS"_s);
         systems.FDRGI.execute(u"DELETE FROM ATO"_s);
+        local.execute(u"DELETE FROM PEDIDOS"_s);
         ui.clear();
-        marked.clear();
         mPedidos.clear();
-        failCentral = false;
-        list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
-        list(QStringLiteral("B"), QStringLiteral("IMÓVEIS"), c.second);
-        failCentral = c.centralFails;
-        EXPECT_FALSE(run()) << c.name;
-        EXPECT_EQ(storedCount(), 0) << c.name;
-        EXPECT_EQ(actCount(), c.actsLeft) << c.name;
-        EXPECT_EQ(marked.size(), c.marksLeft) << c.name;
-        EXPECT_EQ(mPedidos.rowCount(), 2) << c.name;
-        ASSERT_EQ(ui.messageTexts().size(), 1) << c.name;
+        list(u"A"_s, u"IMÓVEIS"_s);
+        list(u"B"_s, u"IMÓVEIS"_s, c.values);
+        list(u"C"_s, u"IMÓVEIS"_s);
+        EXPECT_FALSE(run());
+        EXPECT_EQ(actCount(), 2);
+        EXPECT_EQ(storedCount(), 2);
+        EXPECT_TRUE(stored(u"B"_s).isEmpty());
+        ASSERT_EQ(ui.messageTexts().size(), 1);
         const QString message = ui.messageTexts().constFirst();
-        EXPECT_TRUE(message.startsWith(kFailed)) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(u"O PEDIDO B NÃO FOI IMPORTADO"_s)) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.errorHas))) << message.toStdString();
-        EXPECT_FALSE(ui.processingVisible());
+        ASSERT_EQ(mPedidos.rowCount(), 1); // only B stays listed
+        EXPECT_EQ(mPedidos.value(0, u"ID_CERP"_s).toString(), u"B"_s);
     }
-    // The run can be repeated once the cause is gone: no second act for the order already done.
-    mPedidos.clear();
-    failCentral = false;
-    list(QStringLiteral("A"), QStringLiteral("IMÓVEIS"));
-    list(QStringLiteral("B"), QStringLiteral("IMÓVEIS"));
+}
+
+TEST_F(Dispatch, TypographicCharactersGoInAsTheirPlainEquivalents) {
+    list(u"A"_s, u"IMÓVEIS"_s,
+         {{u"DS_REQUERENTE"_s, u"JOANA D\u2019ÁVILA \u201CJOJO\u201D \u2013 SÓCIA\u2026 \u20AC"_s},
+          {u"DS_BAIRRO"_s, u"S\u00E3o Crist\u00F3v\u00E3o \u2014 centro"_s}});
     EXPECT_TRUE(run());
-    EXPECT_EQ(actCount(), 2);
-    EXPECT_EQ(storedCount(), 2);
-    EXPECT_FALSE(stored(u"B"_s).field(u"ID_ATO"_s).isNull());
+    EXPECT_EQ(stored(u"A"_s).field(u"DS_REQUERENTE"_s).toString(),
+              u"JOANA D'ÁVILA \"JOJO\" - SÓCIA... EUR"_s);
+    EXPECT_EQ(act(u"A"_s).field(u"NOME_APRESENTANTE"_s).toString(),
+              u"JOANA D'ÁVILA \"JOJO\" - SÓCIA... EUR"_s);
+    EXPECT_EQ(act(u"A"_s).field(u"BAIRRO"_s).toString(), u"São Cristóvão - centro"_s);
+}
+
+TEST_F(Dispatch, ValuesLongerThanTheirColumnsGoInCutWithOneWarningAndLogLines) {
+    // Real values: a 14-character seal fits the widened column, a 22-character one does not;
+    // the nature of an act spelt out fits; LETRA_LIVRO in the registry holds 5.
+    list(u"A"_s, u"IMÓVEIS"_s,
+         {{u"NU_SELO_ORIGINAL"_s, u"EDSA 31877 QHT"_s},
+          {u"NM_NATUREZA_ATO"_s, u"ESCRITURA DE COMPRA E VENDA"_s}});
+    list(u"B"_s, u"IMÓVEIS"_s,
+         {{u"NU_SELO_ORIGINAL"_s, u"EDSA 31877 QHT 1234567"_s}, {u"NU_FOLHA"_s, u"123V/124"_s}});
+    EXPECT_FALSE(mPedidos.isEmpty());
+    EXPECT_TRUE(run());
+    EXPECT_EQ(stored(u"A"_s).field(u"NU_SELO_ORIGINAL"_s).toString(), u"EDSA 31877 QHT"_s);
+    EXPECT_EQ(stored(u"A"_s).field(u"NM_NATUREZA_ATO"_s).toString(),
+              u"ESCRITURA DE COMPRA E VENDA"_s);
+    EXPECT_EQ(stored(u"B"_s).field(u"NU_SELO_ORIGINAL"_s).toString(), u"EDSA 31877 QHT 12345"_s);
+    EXPECT_EQ(act(u"B"_s).field(u"LETRA_LIVRO"_s).toString(), u"123V/"_s);
+    const QStringList lines{
+        u"PEDIDO B, CAMPO PEDIDOS.NU_SELO_ORIGINAL (20 CARACTERES): \"EDSA 31877 QHT 1234567\""_s,
+        u"PEDIDO B, CAMPO ATO.LETRA_LIVRO (5 CARACTERES): \"123V/124\""_s};
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{u"OS VALORES ABAIXO NÃO CABEM NOS SEUS CAMPOS E FORAM GRAVADOS "
+                           "CORTADOS:\r\r"_s +
+                               lines.join(u"\r"_s),
+                           kDone}));
+    EXPECT_EQ(logged,
+              (QStringList{u"VALOR CORTADO: "_s + lines[0], u"VALOR CORTADO: "_s + lines[1]}));
+}
+
+TEST_F(Dispatch, TheActIsDatedByTransferElsePaymentElseOrderDate) {
+    const QDate pedido(2026, 3, 2), pagamento(2026, 3, 4), repasse(2026, 3, 9);
+    list(u"A"_s, u"IMÓVEIS"_s,
+         {{u"DT_PEDIDO"_s, pedido}, {u"DT_PAGAMENTO"_s, pagamento}, {u"DT_REPASSE"_s, repasse}});
+    list(u"B"_s, u"IMÓVEIS"_s,
+         {{u"DT_PEDIDO"_s, pedido}, {u"DT_PAGAMENTO"_s, pagamento}, {u"DT_REPASSE"_s, QVariant()}});
+    list(u"C"_s, u"IMÓVEIS"_s, {{u"DT_PEDIDO"_s, pedido}, {u"DT_REPASSE"_s, QVariant()}});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(act(u"A"_s).field(u"DATA_PROTOCOLO"_s).toDate(), repasse);
+    EXPECT_EQ(act(u"B"_s).field(u"DATA_PROTOCOLO"_s).toDate(), pagamento);
+    EXPECT_EQ(act(u"C"_s).field(u"DATA_PROTOCOLO"_s).toDate(), pedido);
+}
+
+TEST_F(Dispatch, AFreeOrderStaysFreeWhenListedAgainInAnotherStatus) {
+    list(u"A"_s, u"IMÓVEIS"_s,
+         {{u"ATO_GRATUITO"_s, u"S"_s}, {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"ATO GRATUITO"_s}});
+    ASSERT_TRUE(run());
+    list(u"A"_s, u"IMÓVEIS"_s,
+         {{u"ATO_GRATUITO"_s, u"N"_s}, {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"EM EXECUÇÃO CARTÓRIO"_s}});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(stored(u"A"_s).field(u"ATO_GRATUITO"_s).toString(), u"S"_s);
 }
 
 TEST(ImportKinds, KindsAreRecognisedInAnyCaseButWithTheirAccents) {

@@ -41,7 +41,7 @@ void ImportTest::useProtesto() {
 }
 
 registers::ImportContext ImportTest::context() {
-    return {local, gerencial, systems, gServentia, vAliquotaISS, false};
+    return {local, gerencial, systems, gServentia, vAliquotaISS, false, {}};
 }
 
 double ImportTest::feeAmount(const char* component, double emolumentos, double valorSelo) {
@@ -77,6 +77,8 @@ db::Dataset ImportTest::order(const QVariantMap& values) {
     row.setField(
         QStringLiteral("ID_CERP"),
         QStringLiteral("00000000-0000-4000-8000-%1").arg(nextPedido_, 12, 10, QChar(u'0')));
+    // Every order has at least its own date, which acts fall back on.
+    row.setField(QStringLiteral("DT_PEDIDO"), QDate(2026, 3, 2));
     for (auto it = values.begin(); it != values.end(); ++it)
         row.setField(it.key(), it.value());
     return row;

@@ -177,7 +177,8 @@ TEST_F(NotaryImport, SecondImportAndResendWriteNothing) {
     auto again = notaryOrder();
     again.setField(QStringLiteral("ID_PEDIDO"), row.field(QStringLiteral("ID_PEDIDO")));
     import(again);
-    EXPECT_TRUE(again.field(QStringLiteral("ID_ATO")).isNull());
+    // The certificate found is recorded, as a new one would be.
+    EXPECT_EQ(again.field(QStringLiteral("ID_ATO")), row.field(QStringLiteral("ID_ATO")));
     EXPECT_EQ(generator("ID_ATO"), idAto);
     EXPECT_EQ(count(systems.FDNotas, QStringLiteral("SELECT COUNT(*) FROM CERTIDAO")), 1);
     EXPECT_EQ(count(systems.FDNotas, QStringLiteral("SELECT COUNT(*) FROM CUSTAS")), 1);
@@ -201,11 +202,18 @@ TEST_F(NotaryImport, ResendWithItsColumnsWritesTheCertificate) {
                     .isNull());
 }
 
-TEST_F(NotaryImport, TextLongerThanItsColumnIsRefusedAndNothingIsWritten) {
+TEST_F(NotaryImport, TextLongerThanItsColumnGoesInCutAndIsRecorded) {
     auto row = notaryOrder({{QStringLiteral("NU_FOLHA"), QStringLiteral("12345678901")}});
-    EXPECT_THROW(import(row), db::Error);
-    EXPECT_EQ(count(systems.FDNotas, QStringLiteral("SELECT COUNT(*) FROM CERTIDAO")), 0);
-    EXPECT_TRUE(row.field(QStringLiteral("ID_ATO")).isNull());
+    auto ctx = context();
+    registers::ImportarNotas(ctx, row, false);
+    const QString folha = certidao(row).field(QStringLiteral("FL_INI")).toString();
+    ASSERT_EQ(ctx.cuts.size(), 2u); // the first and the last sheet
+    const auto cut = ctx.cuts.front();
+    EXPECT_EQ(QStringList({ctx.cuts[0].parameter, ctx.cuts[1].parameter}),
+              QStringList({QStringLiteral("CERTIDAO.FL_FIM"), QStringLiteral("CERTIDAO.FL_INI")}));
+    EXPECT_EQ(cut.value, QStringLiteral("12345678901"));
+    EXPECT_EQ(folha, cut.value.left(cut.width));
+    EXPECT_FALSE(row.field(QStringLiteral("ID_ATO")).isNull());
 }
 
 } // namespace

@@ -286,7 +286,9 @@ TEST_F(ProtestImport, SecondImportWritesNothingAndTakesNoCounterValue) {
         auto again = protestOrder();
         again.setField(QStringLiteral("ID_PEDIDO"), row.field(QStringLiteral("ID_PEDIDO")));
         import(again, reenvio);
-        EXPECT_TRUE(again.field(QStringLiteral("ID_ATO")).isNull());
+        // A first import records the certificate found; a re-send touches nothing local.
+        EXPECT_EQ(again.field(QStringLiteral("ID_ATO")),
+                  reenvio ? QVariant() : row.field(QStringLiteral("ID_ATO")));
     }
     EXPECT_EQ(counter("ID_ATO"), idAto);
     EXPECT_EQ(counter("ID_CUSTA"), idCusta);
@@ -315,35 +317,80 @@ TEST_F(ProtestImport, ResendWithItsColumnsWritesTheCertificateAndNothingLocal) {
 
 // --- Failures ------------------------------------------------------------------------------------
 
-TEST_F(ProtestImport, UnreachableCentralLeavesTheCertificateWithZeroAmounts) {
+TEST_F(ProtestImport, UnreachableCentralWritesNothingAndTheNextImportWritesTheWholeCertificate) {
     items({{"4", "13", 20.00}});
     systems.FDProtestoCentral.disconnect();
     systems.FDProtestoCentral.setParams({QStringLiteral("127.0.0.3"),
                                          QStringLiteral("/dados/central.fdb"), 3050,
                                          QStringLiteral("SYSDBA"), QStringLiteral("x")});
     auto row = protestOrder();
+    const int idAto = counter("ID_ATO");
     try {
         import(row);
         FAIL() << "the import went on without the central protest database";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("CENTRAL DE PROTESTO"))) << e.what();
     }
-    const auto cert = certidao(row);
-    ASSERT_EQ(cert.rowCount(), 1);
-    const int idCertidao = cert.field(QStringLiteral("ID_CERTIDAO")).toInt();
-    EXPECT_EQ(cert.field(QStringLiteral("TOTAL")).toDouble(), 0.0);
-    EXPECT_EQ(cert.field(QStringLiteral("EMOLUMENTOS")).toDouble(), 0.0);
-    EXPECT_EQ(custas(idCertidao).rowCount(), 0);
+    EXPECT_EQ(certidao(row).rowCount(), 0);
+    EXPECT_EQ(counter("ID_ATO"), idAto);
 
-    // A re-send, even with the central back, finds the certificate and writes nothing.
+    // With the central back, the certificate is written whole.
     systems.FDProtestoCentral.setParams(
         testkit::embeddedParams(dir.filePath(QStringLiteral("central.fdb"))));
     systems.FDProtestoCentral.connect();
-    const int idCusta = counter("ID_CUSTA");
-    import(row, true);
-    EXPECT_EQ(custas(idCertidao).rowCount(), 0);
-    EXPECT_EQ(counter("ID_CUSTA"), idCusta);
-    EXPECT_EQ(certidao(row).field(QStringLiteral("TOTAL")).toDouble(), 0.0);
+    import(row);
+    const auto cert = certidao(row);
+    ASSERT_EQ(cert.rowCount(), 1);
+    EXPECT_EQ(cert.field(QStringLiteral("EMOLUMENTOS")).toDouble(), 20.0);
+    EXPECT_EQ(custas(cert.field(QStringLiteral("ID_CERTIDAO")).toInt()).rowCount(), 1);
+}
+
+// The central's empty transfer date (emptied by the listing) never reaches the certificate: its
+// date, delivery and fees come from the payment date, else the order's own date.
+TEST_F(ProtestImport, AnEmptyTransferDateFallsBackOnThePaymentThenTheOrderDate) {
+    using namespace Qt::StringLiterals;
+    items({{"4", "13", 20.00}});
+    const QDate pagamento(2026, 3, 9), pedido(2026, 3, 6);
+    struct Case {
+        const char* name;
+        QVariantMap dates;
+        const char* gratuito;
+        QDate expected;
+    } cases[] = {
+        {"charged, payment date",
+         {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
+         "N",
+         pagamento},
+        {"free, payment date",
+         {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PAGAMENTO"_s, pagamento}},
+         "S",
+         pagamento},
+        {"charged, order date",
+         {{u"DT_REPASSE"_s, QVariant()}, {u"DT_PEDIDO"_s, pedido}},
+         "N",
+         pedido},
+    };
+    auto reference = protestOrder({{u"DT_REPASSE"_s, pagamento}});
+    import(reference);
+    const auto referenceCert = certidao(reference);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap values = c.dates;
+        values.insert(u"ATO_GRATUITO"_s, QString::fromLatin1(c.gratuito));
+        auto row = protestOrder(values);
+        import(row);
+        const auto cert = certidao(row);
+        ASSERT_EQ(cert.rowCount(), 1);
+        EXPECT_EQ(cert.field(u"DT_PEDIDO"_s).toDate(), c.expected);
+        EXPECT_TRUE(cert.field(u"DT_ENTREGA"_s).toDate() > c.expected);
+        if (c.expected != pagamento || QLatin1StringView(c.gratuito) != "N"_L1)
+            continue;
+        for (const char* column : {"FUNDPERJ", "FUNARPEN", "FUNPGT", "TOTAL", "DT_ENTREGA"}) {
+            EXPECT_EQ(cert.field(QString::fromLatin1(column)),
+                      referenceCert.field(QString::fromLatin1(column)))
+                << column;
+        }
+    }
 }
 
 struct BadInput {
@@ -351,7 +398,6 @@ struct BadInput {
     void (*spoil)(registers::RegisterSystems& systems);
     const char* longName; // NM_BUSCA, when the order itself is the bad input
     const char* message;
-    bool certificateWritten; // committed before the failure, and left with zero amounts
 };
 
 class ProtestBadInput : public ProtestImport, public ::testing::WithParamInterface<BadInput> {};
@@ -361,7 +407,7 @@ TEST_P(ProtestBadInput, IsAClearErrorAndLeavesNoHalfWrittenCertificate) {
     items({{"4", "13", 20.00}});
     c.spoil(systems);
     auto row = c.longName
-                   ? protestOrder({{QStringLiteral("NM_BUSCA"), QString::fromLatin1(c.longName)}})
+                   ? protestOrder({{QStringLiteral("NM_BUSCA"), QString::fromUtf8(c.longName)}})
                    : protestOrder();
     try {
         import(row);
@@ -369,20 +415,13 @@ TEST_P(ProtestBadInput, IsAClearErrorAndLeavesNoHalfWrittenCertificate) {
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.message))) << e.what();
     }
-    const auto cert = certidao(row);
-    ASSERT_EQ(cert.rowCount(), c.certificateWritten ? 1 : 0);
-    if (c.certificateWritten) {
-        EXPECT_EQ(cert.field(QStringLiteral("TOTAL")).toDouble(), 0.0);
-        EXPECT_EQ(custas(cert.field(QStringLiteral("ID_CERTIDAO")).toInt()).rowCount(), 0);
-    } else {
-        EXPECT_TRUE(row.field(QStringLiteral("ID_ATO")).isNull());
-        EXPECT_EQ(counter("ID_CUSTA"), 1);
-    }
+    // The certificate is written whole or not at all.
+    EXPECT_EQ(certidao(row).rowCount(), 0);
+    EXPECT_EQ(count(systems.FDProtesto, QStringLiteral("SELECT COUNT(*) FROM CUSTAS")), 0);
+    EXPECT_TRUE(row.field(QStringLiteral("ID_ATO")).isNull());
 }
 
-const char kLongName[] =
-    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-    "aaaaaaaaaaaaaaaaaaaaa"; // 102 characters for a column of 100
+const char kSnowmanName[] = "MARIA \u2603 SILVA"; // a character with no Latin-1 equivalent
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProtestBadInput,
@@ -391,27 +430,27 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.FDProtestoCentral.execute(
                                        QStringLiteral("DELETE FROM TABCUS"));
                                },
-                               nullptr, "NÃO TEM AS CUSTAS DO ATO 4022", true},
+                               nullptr, "NÃO TEM AS CUSTAS DO ATO 4022"},
                       BadInput{"NoBusinessDaysParameter",
                                [](registers::RegisterSystems& s) {
                                    s.FDProtesto.execute(QStringLiteral(
                                        "DELETE FROM PARAMETROS WHERE ID_PARAMETRO = 12"));
                                },
-                               nullptr, "PARÂMETRO 12", false},
+                               nullptr, "PARÂMETRO 12"},
                       BadInput{"NoCertificateCounter",
                                [](registers::RegisterSystems& s) {
                                    s.FDProtesto.execute(
                                        QStringLiteral("DELETE FROM IDS WHERE CAMPO = 'ID_ATO'"));
                                },
-                               nullptr, "\"ID_ATO\"", false},
+                               nullptr, "\"ID_ATO\""},
                       BadInput{"NoFeeLineCounter",
                                [](registers::RegisterSystems& s) {
                                    s.FDProtesto.execute(
                                        QStringLiteral("DELETE FROM IDS WHERE CAMPO = 'ID_CUSTA'"));
                                },
-                               nullptr, "\"ID_CUSTA\"", true},
-                      BadInput{"NameLongerThanItsColumn", [](registers::RegisterSystems&) {},
-                               kLongName, "O CAMPO ADMITE 100", false}),
+                               nullptr, "\"ID_CUSTA\""},
+                      BadInput{"NameWithoutLatin1Equivalent", [](registers::RegisterSystems&) {},
+                               kSnowmanName, "NÃO REPRESENTA"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(RgiImport, ASecondImportOrResendOfAnExistingActWritesNothing) {
     row.setField(QStringLiteral("ID_ATO"), QVariant());
     registers::ImportarRGI(context, row, false);
     registers::ImportarRGI(context, row, true);
-    EXPECT_TRUE(row.field(QStringLiteral("ID_ATO")).isNull());
+    EXPECT_EQ(row.field(QStringLiteral("ID_ATO")), first); // the act found is recorded
     EXPECT_EQ(count(systems.FDRGI, QStringLiteral("SELECT COUNT(*) FROM ATO")), 1);
     EXPECT_EQ(count(systems.FDRGI, QStringLiteral("SELECT COUNT(*) FROM ATO_CUSTAS")), 1);
 
@@ -222,7 +222,7 @@ TEST_F(RgiImport, TheResendRowCarriesEverythingTheImportReads) {
         row, QStringLiteral("DT_PAGAMENTO,NU_RGI,DS_PD_DS_TIPO_PEDIDO_EXT,DS_OBS_ATO,NM_LIVRO,"
                             "NU_FOLHA,DS_REQUERENTE,TP_LOGRADOURO,DS_LOGRADOURO,DS_COMPLEMENTO_A,"
                             "NU_NUMERO_A,DS_COMPLEMENTO_B,NU_NUMERO_B,DS_BAIRRO,NU_LOGRADOURO,"
-                            "ID_PEDIDO,ID_CERP,DT_REPASSE,ATO_GRATUITO")
+                            "ID_PEDIDO,ID_CERP,DT_REPASSE,ATO_GRATUITO,DT_PEDIDO")
                  .split(u','));
     auto context = rgiContext();
     registers::ImportarRGI(context, resend, true);
@@ -233,9 +233,9 @@ TEST_F(RgiImport, TheResendRowCarriesEverythingTheImportReads) {
 }
 
 TEST_F(RgiImport, ARejectedActLeavesNothingAndReachesTheCaller) {
-    // LETRA_LIVRO holds 5 characters; the order's page may have 10.
+    // A character the registry's charset cannot hold and nothing stands for.
     auto row = order({{QStringLiteral("DS_PD_DS_TIPO_PEDIDO_EXT"), kCertidao},
-                      {QStringLiteral("NU_FOLHA"), QStringLiteral("1234567890")}});
+                      {QStringLiteral("NU_FOLHA"), QStringLiteral("12\u2603")}});
     auto context = rgiContext();
     try {
         registers::ImportarRGI(context, row, false);

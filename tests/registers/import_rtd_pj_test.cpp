@@ -130,8 +130,8 @@ TEST_P(RegisterCertificateImport, ResendWithItsColumnsWritesOnceAndNothingAfter)
     EXPECT_EQ(certificates(), 1);
 }
 
-TEST_P(RegisterCertificateImport, TextLongerThanItsColumnIsRefused) {
-    auto row = registerOrder({{QStringLiteral("NU_ATO"), QStringLiteral("12345678901")}});
+TEST_P(RegisterCertificateImport, ACharacterWithoutEquivalentIsRefused) {
+    auto row = registerOrder({{QStringLiteral("NU_ATO"), QStringLiteral("12\u2603")}});
     EXPECT_THROW(import(row), db::Error);
     EXPECT_EQ(certificates(), 0);
 }

@@ -15,7 +15,7 @@ void RgiTest::useRgi(standins::RgiLayout layout) {
 }
 
 registers::ImportContext RgiTest::rgiContext() {
-    return {local, gerencial, systems, gServentia, vAliquotaISS, newRgi};
+    return {local, gerencial, systems, gServentia, vAliquotaISS, newRgi, {}};
 }
 
 db::Dataset RgiTest::act(const QVariant& idCerp) {

@@ -171,19 +171,16 @@ TEST_F(Listing, FailureOfTheCallIsReportedWithItsText) {
         u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: "_s));
 }
 
-TEST_F(Listing, FailureMidListKeepsTheRowsStoredBeforeIt) {
+TEST_F(Listing, ValuesLongerThanTheirColumnsNeverStopTheListing) {
     const QString longSeal = u"aaaaaaaa-0000-4000-8000-000000000009"_s;
     start({order(kPaid, u"PAGAMENTO REALIZADO"_s, u"2017-05-10T14:30:00"_s, 1001),
            order(longSeal, u"PAGAMENTO REALIZADO"_s, u"2017-05-10T15:00:00"_s, 1009,
-                 {{u"nu_selo_original"_s, u"EEAA12345XY"_s}}),
+                 {{u"nu_selo_original"_s, u"EDSA 31877 QHT 1234567"_s},
+                  {u"nm_natureza_ato"_s, u"ESCRITURA DE COMPRA E VENDA"_s}}),
            order(kFree, u"ATO GRATUITO"_s, u"2017-05-10T16:00:00"_s, 1003)});
-    EXPECT_EQ(byDates(kMay10, kMay10), std::nullopt);
-    EXPECT_EQ(shown(), QStringList{kPaid});
-    EXPECT_EQ(ui.messageTexts(),
-              QStringList{u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: O CAMPO NU_SELO_ORIGINAL "
-                          u"DO PEDIDO Nº 1009 (CERP %1) TEM 11 CARACTERES; O LIMITE É 10."_s.arg(
-                              longSeal)});
-    EXPECT_EQ(ui.processingTexts().constLast(), u"Carregando: 1/2"_s);
+    EXPECT_EQ(byDates(kMay10, kMay10), 3);
+    EXPECT_EQ(shown(), (QStringList{kPaid, longSeal, kFree}));
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
     EXPECT_FALSE(ui.processingVisible());
 }
 

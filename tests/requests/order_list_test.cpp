@@ -64,39 +64,26 @@ TEST(OrderList, FreeActOnlyForTheExactStatus) {
     }
 }
 
-TEST(OrderList, TextLongerThanItsColumnFailsNamingTheOrderAndTheField) {
+TEST(OrderList, TextsLongerThanTheirColumnAreListedWhole) {
     using Setter = std::function<void(central::Pedido&, const QString&)>;
     const struct {
         const char* column;
-        int width;
+        const char* value;
         Setter set;
     } cases[] = {
-        {"NU_SELO_ORIGINAL", 10, [](auto& p, const auto& t) { p.set_nu_selo_original(t); }},
-        {"DS_BAIRRO", 40, [](auto& p, const auto& t) { p.set_ds_bairro(t); }},
-        {"NU_NUMERO_A", 5, [](auto& p, const auto& t) { p.set_nu_numero_a(t); }},
-        {"NU_ALEATORIO_ORIGINAL", 3,
-         [](auto& p, const auto& t) { p.set_nu_aleatorio_original(t); }},
-        {"DS_REQUERENTE", 100, [](auto& p, const auto& t) { p.set_ds_requerente(t); }},
-        {"TP_LOGRADOURO", 10, [](auto& p, const auto& t) { p.set_tp_logradouro(t); }},
+        // Real values: the central's seal numbers and the nature of an act spelt out.
+        {"NU_SELO_ORIGINAL", "EDSA 31877 QHT XY12345",
+         [](auto& p, const auto& t) { p.set_nu_selo_original(t); }},
+        {"NM_NATUREZA_ATO", "ESCRITURA DE COMPRA E VENDA",
+         [](auto& p, const auto& t) { p.set_nm_natureza_ato(t); }},
+        {"NU_NUMERO_A", "1203 BLOCO 2", [](auto& p, const auto& t) { p.set_nu_numero_a(t); }},
+        {"TP_LOGRADOURO", "ESTRADA MUNICIPAL",
+         [](auto& p, const auto& t) { p.set_tp_logradouro(t); }},
     };
     for (const auto& c : cases) {
-        // Accented letters count as one character each, as the column holds them.
-        const QString fits(c.width, u'Ç');
         auto p = pedido();
-        c.set(p, fits);
-        EXPECT_EQ(column(orderRow(p, 0, kNow), c.column), fits) << c.column;
-
-        c.set(p, fits + u'X');
-        try {
-            orderRow(p, 0, kNow);
-            ADD_FAILURE() << c.column << " was accepted";
-        } catch (const db::Error& e) {
-            EXPECT_EQ(e.text(), u"O CAMPO %1 DO PEDIDO Nº 77 (CERP bbbbbbbb-0000-4000-8000-"
-                                u"000000000077) TEM %2 CARACTERES; O LIMITE É %3."_s
-                                    .arg(QString::fromLatin1(c.column))
-                                    .arg(c.width + 1)
-                                    .arg(c.width));
-        }
+        c.set(p, QString::fromUtf8(c.value));
+        EXPECT_EQ(column(orderRow(p, 0, kNow), c.column), QString::fromUtf8(c.value)) << c.column;
     }
 }
 

@@ -39,7 +39,7 @@ protected:
     void markAll() { requests::Marcar(eConsulta, true); }
     bool resend() {
         auto context = rgiContext();
-        return requests::Reenviar(context, eConsulta);
+        return requests::Reenviar(context, eConsulta, u"ESTACAO-1"_s);
     }
     QStringList marks() const {
         QStringList made;
@@ -109,8 +109,8 @@ TEST_F(Resend, OnlyMarkedRowsOfAKindWithAnImportAreResent) {
 
 TEST_F(Resend, AFailureStopsThereKeepsEarlierActsAndTheMarks) {
     const QString first = storeOrder(u"IMÓVEIS"_s);
-    // LETRA_LIVRO of the registry holds 5 characters; the order's page has 10.
-    storeOrder(u"IMÓVEIS"_s, {{u"NU_FOLHA"_s, u"1234567890"_s}});
+    // A book number no integer column can hold.
+    storeOrder(u"IMÓVEIS"_s, {{u"NM_LIVRO"_s, u"9999999999"_s}});
     const QString third = storeOrder(u"IMÓVEIS"_s);
     search();
     const QStringList before = pedidos();
@@ -118,7 +118,7 @@ TEST_F(Resend, AFailureStopsThereKeepsEarlierActsAndTheMarks) {
     EXPECT_FALSE(resend());
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts()[0].startsWith(u"ERRO: "_s));
-    EXPECT_TRUE(ui.messageTexts()[0].contains(u"LETRA_LIVRO"_s));
+    EXPECT_TRUE(ui.messageTexts()[0].contains(u"9999999999"_s));
     EXPECT_EQ(act(first).rowCount(), 1);
     EXPECT_EQ(act(third).rowCount(), 0);
     EXPECT_EQ(marks(), (QStringList{u"true"_s, u"true"_s, u"true"_s}));

@@ -71,12 +71,11 @@ int runResend(Tdm& dm, const Command& command) {
     if (!consultarCerps(dm, command))
         return kFailed;
     // One order at a time, so that a failure can say which acts were already written again.
-    registers::ImportContext context = dm.importContext();
     QList<int> resent;
     for (int row = 0; row < dm.eConsulta.rowCount(); ++row) {
         requests::Marcar(dm.eConsulta, false);
         dm.eConsulta.setValue(row, u"Check"_s, true);
-        if (!requests::Reenviar(context, dm.eConsulta)) {
+        if (!ReenviarMarcados(dm)) {
             printRows(rowsAt(dm.eConsulta, resent), command);
             if (resent.isEmpty())
                 return kFailed;

@@ -1,6 +1,7 @@
-// sondrelia-create-local-db <path> [--server HOST --user NAME] [--wsdl URL]
+// sondrelia-create-local-db <path> [--server HOST --user NAME] [--wsdl URL] [--version N]
 //
-// Creates a new local database at the current schema version with its parameters row. Without a
+// Creates a new local database at the current schema version with its parameters row, or at an
+// older version (1 to 11) as earlier programs left it, to watch or test its upgrade. Without a
 // server the file is made through the embedded engine; with one, the path is the server's. The
 // password is read from ISC_PASSWORD (the Firebird client's own variable), never from the command
 // line, where other users of the machine could read it.
@@ -45,7 +46,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption wsdl(
         QStringLiteral("wsdl"), QStringLiteral("endereço do WSDL de homologação"),
         QStringLiteral("url"), QString::fromLatin1(db::kDemoHomologationWsdl));
-    parser.addOptions({server, user, wsdl});
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("versão do esquema, de %1 a %2 (padrão: %2)")
+                                         .arg(db::kFirstLocalSchemaVersion)
+                                         .arg(db::kLocalSchemaVersion),
+                                     QStringLiteral("n"), QString::number(db::kLocalSchemaVersion));
+    parser.addOptions({server, user, wsdl, version});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -69,8 +75,15 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    bool isNumber = false;
+    const int schemaVersion = parser.value(version).toInt(&isNumber);
+    if (!isNumber) {
+        err << QStringLiteral("Versão inválida: ") << parser.value(version) << '\n';
+        return 2;
+    }
+
     try {
-        db::createLocalDatabase(params, parser.value(wsdl));
+        db::createLocalDatabase(params, parser.value(wsdl), schemaVersion);
     } catch (const db::Error& e) {
         err << forTerminal(e.text()) << '\n';
         return 1;

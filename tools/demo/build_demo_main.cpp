@@ -1,21 +1,37 @@
-// sondrelia-build-demo <folder>: builds (or completes) the demo environment in the folder.
+// sondrelia-build-demo [--local-version N] <folder>: builds (or completes) the demo environment in
+// the folder; with --local-version, a new local database starts at that older schema version so
+// that the program's next start shows its upgrade.
 
 #include "db/error.h"
+#include "db/local_schema.h"
 #include "demo/demo_environment.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        err << "usage: sondrelia-build-demo <folder>" << Qt::endl;
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("demo folder"));
+    const QCommandLineOption localVersion(
+        QStringLiteral("local-version"),
+        QStringLiteral("schema version of a new local database (%1 to %2)")
+            .arg(db::kFirstLocalSchemaVersion)
+            .arg(db::kLocalSchemaVersion),
+        QStringLiteral("n"), QString::number(db::kLocalSchemaVersion));
+    parser.addOption(localVersion);
+    parser.process(app);
+    bool isNumber = false;
+    const int version = parser.value(localVersion).toInt(&isNumber);
+    if (parser.positionalArguments().size() != 1 || !isNumber) {
+        err << "usage: sondrelia-build-demo [--local-version N] <folder>" << Qt::endl;
         return 2;
     }
     try {
-        const auto env = demo::buildDemoEnvironment(args.at(1));
+        const auto env = demo::buildDemoEnvironment(parser.positionalArguments().at(0), version);
         QTextStream(stdout) << "Demo environment ready in " << env.folder << Qt::endl;
         return 0;
     } catch (const db::Error& e) {

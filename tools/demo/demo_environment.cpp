@@ -39,6 +39,17 @@ void seedFeeTable(const db::ConnectionParams& params) {
     registers::GravarTabelaCustas(local, row);
 }
 
+// The same request type's row in the fee table of an older version, amounts only in the columns
+// it has then; the upgrade recalculates it.
+void seedOlderFeeTable(const db::ConnectionParams& params) {
+    db::Connection local(params);
+    local.connect();
+    local.execute(QStringLiteral(
+        "INSERT INTO TABELA_CUSTAS (ID_TABELA_CUSTAS, ID_TIPO_PEDIDO, DESCRICAO, EMOLUMENTOS, "
+        "FETJ, FUNDPERJ, FUNPERJ, FUNARPEN, PMCMV, ISS, TOTAL) VALUES "
+        "(GEN_ID(ID_TABELA_CUSTAS, 1), 1, 'CERTIDÃO', 50, 0, 0, 0, 0, 0, 0, 50)"));
+}
+
 // Creates the database unless its file is already there.
 template <class Make> void ensure(const QString& path, Make make) {
     if (!QFileInfo::exists(path))
@@ -153,7 +164,7 @@ void ensureSigningSettings(const QString& settingsFile, const QString& folder) {
 
 } // namespace
 
-DemoEnvironment buildDemoEnvironment(const QString& folder) {
+DemoEnvironment buildDemoEnvironment(const QString& folder, int localVersion) {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
         throw std::runtime_error("cannot create " + folder.toStdString());
@@ -189,8 +200,11 @@ DemoEnvironment buildDemoEnvironment(const QString& folder) {
                                {{QStringLiteral("URLWSDL"), wsdl}});
         }
     } else {
-        db::createLocalDatabase(embedded(local), wsdl);
-        seedFeeTable(embedded(local));
+        db::createLocalDatabase(embedded(local), wsdl, localVersion);
+        if (localVersion == db::kLocalSchemaVersion)
+            seedFeeTable(embedded(local));
+        else
+            seedOlderFeeTable(embedded(local));
         // The demo's office runs the titles-and-documents system, so those orders get an act.
         db::Connection connection(embedded(local));
         connection.connect();

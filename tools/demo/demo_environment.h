@@ -17,7 +17,9 @@ struct DemoEnvironment {
 };
 
 // Builds the environment in the folder (created when missing). Existing databases are kept, so a
-// second run only fills in what is missing. Throws db::Error or std::runtime_error on failure.
-DemoEnvironment buildDemoEnvironment(const QString& folder);
+// second run only fills in what is missing. A new local database is made at the schema version
+// given (an older one, 1 to 11, is upgraded by the program's next start, for watching an upgrade).
+// Throws db::Error or std::runtime_error on failure.
+DemoEnvironment buildDemoEnvironment(const QString& folder, int localVersion = 12);
 
 } // namespace demo

@@ -1,0 +1,66 @@
+-- How an office's local database changed from version 1 (local_schema_v1.sql) up to version 11,
+-- as the earlier programs left it: the stand-in of a database at version N is version 1 with
+-- every section up to N run in order. Version 12 is local_schema.sql itself.
+--
+-- A line "-- version N" opens the changes that bring a database to version N. Earlier programs
+-- changed types by writing the column's own domain; "{TABLE.COLUMN}" stands for that domain's
+-- generated name, looked up when the section runs. Same statement rules as local_schema.sql.
+
+-- version 2
+-- The new columns were placed one after the other, so the request number ended one place after
+-- the order number: the reverse of version 12.
+ALTER TABLE PEDIDOS ADD NU_REQUISICAO INTEGER;
+ALTER TABLE PEDIDOS ALTER NU_REQUISICAO POSITION 45;
+ALTER TABLE PEDIDOS ADD NU_ATO_ORIGEM INTEGER;
+ALTER TABLE PEDIDOS ALTER NU_ATO_ORIGEM POSITION 35;
+ALTER TABLE PARAMETROS ADD CONSTRAINT PK_PARAMETROS PRIMARY KEY (VERSAO);
+
+-- version 3
+
+-- version 4
+
+-- version 5
+CREATE TABLE LOG (
+    ID_LOG     INTEGER NOT NULL,
+    TELA       VARCHAR(30),
+    DATA       DATE,
+    HORA       TIME,
+    DESCRICAO  VARCHAR(255),
+    USUARIO    VARCHAR(40),
+    MAQUINA    VARCHAR(40)
+);
+CREATE GENERATOR ID_LOG;
+SET GENERATOR ID_LOG TO 1;
+ALTER TABLE LOG ADD CONSTRAINT PK_LOG PRIMARY KEY (ID_LOG);
+ALTER TABLE TIPO_PEDIDO DROP CONSTRAINT UK_TIPO_PEDIDO;
+
+-- version 6
+ALTER DOMAIN {PEDIDOS.NU_PEDIDO} TYPE VARCHAR(20) CHARACTER SET ISO8859_1;
+ALTER DOMAIN {PEDIDOS.NU_REQUISICAO} TYPE VARCHAR(20) CHARACTER SET ISO8859_1;
+
+-- version 7
+
+-- version 8
+ALTER TABLE PEDIDOS ADD DS_COMPLEMENTO_C VARCHAR(20);
+ALTER TABLE PEDIDOS ADD DS_COMPLEMENTO_D VARCHAR(20);
+ALTER TABLE PEDIDOS ADD DS_COMPLEMENTO_E VARCHAR(20);
+ALTER TABLE PEDIDOS ADD DS_COMPLEMENTO_F VARCHAR(20);
+ALTER TABLE PEDIDOS ADD NU_NUMERO_C VARCHAR(5);
+ALTER TABLE PEDIDOS ADD NU_NUMERO_D VARCHAR(5);
+ALTER TABLE PEDIDOS ADD NU_NUMERO_E VARCHAR(5);
+ALTER TABLE PEDIDOS ADD NU_NUMERO_F VARCHAR(5);
+
+-- version 9
+ALTER TABLE PEDIDOS ADD ATO_GRATUITO CHAR(1);
+
+-- version 10
+-- Requirements keyed by a local number; messages no longer tied to them.
+ALTER TABLE EXIGENCIAS ADD ID_EXI_KELVO INTEGER NOT NULL;
+CREATE GENERATOR ID_EXI_KELVO;
+ALTER TABLE MENSAGENS DROP CONSTRAINT FK_MENSAGENS_1;
+ALTER TABLE EXIGENCIAS DROP CONSTRAINT PK_EXIGENCIAS;
+ALTER TABLE EXIGENCIAS ADD CONSTRAINT PK_EXIGENCIAS_KELVO PRIMARY KEY (ID_EXI_KELVO);
+ALTER TABLE EXIGENCIAS ALTER ID_EXI_KELVO POSITION 1;
+
+-- version 11
+ALTER DOMAIN {PEDIDOS.NU_RGI} TYPE VARCHAR(50) CHARACTER SET ISO8859_1;

@@ -1,0 +1,162 @@
+-- Local database "SONDRELIA" at schema version 1, as the first installations received it: the
+-- starting point of the schema migrations. Create the database with DEFAULT CHARACTER SET
+-- ISO8859_1, then run these statements in order (same rules as local_schema.sql).
+--
+-- Against version 12: PEDIDOS lacks NU_ATO_ORIGEM, NU_REQUISICAO, the complements and numbers C
+-- to F and ATO_GRATUITO, keeps NU_PEDIDO as an integer and NU_RGI narrower; requirements are keyed
+-- by the central's identifier, with messages tied to them by a foreign key; TIPO_PEDIDO has a
+-- unique key; the fee table lacks its last four components; there is no LOG table and PARAMETROS
+-- has no key.
+
+CREATE TABLE PEDIDOS (
+    ID_PEDIDO                INTEGER NOT NULL,
+    ID_ATO                   INTEGER,
+    CD_ORIGEM                VARCHAR(10),
+    DS_BAIRRO                VARCHAR(40),
+    DS_COMPLEMENTO_A         VARCHAR(20),
+    DS_COMPLEMENTO_B         VARCHAR(20),
+    DS_LOGRADOURO            VARCHAR(80),
+    DS_OBS_ATO               VARCHAR(100),
+    DS_PD_DS_TIPO_DOC_EXT    VARCHAR(30),
+    DS_PD_DS_TIPO_PEDIDO_EXT VARCHAR(60),
+    DS_PD_FINALIDADE_EXT     VARCHAR(60),
+    DS_PD_STATUS_PEDIDO_EXT  VARCHAR(30),
+    DS_PD_TIPO_ATO_EXT       VARCHAR(20),
+    DS_REQUERENTE            VARCHAR(100),
+    DT_ATO                   DATE,
+    HR_ATO                   TIME,
+    DT_PEDIDO                DATE,
+    HR_PEDIDO                TIME,
+    DT_SLA                   DATE,
+    HR_SLA                   TIME,
+    DT_STATUS                DATE,
+    HR_STATUS                TIME,
+    DT_SINCRONIA             DATE,
+    HR_SINCRONIA             TIME,
+    ID_CERP                  VARCHAR(36) NOT NULL,
+    ID_CERP_ORIGINAL         VARCHAR(36),
+    ID_PD_TIPO_ATO           INTEGER,
+    ID_REQUISICAO            INTEGER,
+    ID_SERVICO               INTEGER,
+    NM_BUSCA                 VARCHAR(100),
+    NM_LIVRO                 VARCHAR(10),
+    NM_MAE                   VARCHAR(100),
+    NM_NATUREZA_ATO          VARCHAR(10),
+    NM_PAI                   VARCHAR(100),
+    NU_RGI                   VARCHAR(30),
+    NU_ALEATORIO_ORIGINAL    VARCHAR(3),
+    NU_ATO                   VARCHAR(10),
+    NU_CPF_CNPJ              VARCHAR(14),
+    NU_CPF_CNPJ_BUSCA        VARCHAR(14),
+    NU_FOLHA                 VARCHAR(10),
+    NU_LOGRADOURO            VARCHAR(80),
+    NU_NUMERO_A              VARCHAR(5),
+    NU_NUMERO_B              VARCHAR(5),
+    NU_PEDIDO                INTEGER,
+    NU_SELO_ORIGINAL         VARCHAR(10),
+    NU_VALOR_TOTAL           NUMERIC(18,2),
+    TP_LOGRADOURO            VARCHAR(10),
+    EXIGENCIA                CHAR(1),
+    DT_PAGAMENTO             DATE,
+    HR_PAGAMENTO             TIME,
+    DT_REPASSE               DATE,
+    HR_REPASSE               TIME,
+    CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID_PEDIDO)
+);
+
+CREATE TABLE EXIGENCIAS (
+    ID_EXIGENCIA  INTEGER NOT NULL,
+    ID_CERP       VARCHAR(36) NOT NULL,
+    ID_PEDIDO     INTEGER,
+    NUMERO        INTEGER,
+    DESCRICAO     VARCHAR(255),
+    DT_EXIGENCIA  DATE NOT NULL,
+    DT_PRAZO      DATE,
+    DT_CONCLUSAO  DATE,
+    FINANCEIRO    CHAR(1),
+    VALOR         NUMERIC(18,2),
+    CONSTRAINT PK_EXIGENCIAS PRIMARY KEY (ID_EXIGENCIA)
+);
+
+CREATE TABLE MENSAGENS (
+    ID_MENSAGEM   INTEGER NOT NULL,
+    ID_EXIGENCIA  INTEGER NOT NULL,
+    ORDEM         INTEGER NOT NULL,
+    CHAVE         VARCHAR(100) NOT NULL,
+    DS_MENSAGEM   BLOB SUB_TYPE TEXT NOT NULL,
+    DT_MENSAGEM   DATE NOT NULL,
+    HR_MENSAGEM   TIME NOT NULL,
+    AUTOR         VARCHAR(60) NOT NULL,
+    CONSTRAINT PK_MENSAGENS PRIMARY KEY (ID_MENSAGEM),
+    CONSTRAINT FK_MENSAGENS_1 FOREIGN KEY (ID_EXIGENCIA) REFERENCES EXIGENCIAS (ID_EXIGENCIA)
+);
+
+CREATE TABLE TABELA_CUSTAS (
+    ID_TABELA_CUSTAS  INTEGER NOT NULL,
+    ID_TIPO_PEDIDO    INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(100) NOT NULL,
+    EMOLUMENTOS       NUMERIC(18,2) NOT NULL,
+    FETJ              NUMERIC(18,2) NOT NULL,
+    FUNDPERJ          NUMERIC(18,2) NOT NULL,
+    FUNPERJ           NUMERIC(18,2) NOT NULL,
+    FUNARPEN          NUMERIC(18,2) NOT NULL,
+    PMCMV             NUMERIC(18,2) NOT NULL,
+    ISS               NUMERIC(18,2) NOT NULL,
+    TOTAL             NUMERIC(18,2) NOT NULL,
+    CONSTRAINT PK_TABELA_CUSTAS PRIMARY KEY (ID_TABELA_CUSTAS)
+);
+
+CREATE TABLE PARAMETROS (
+    VERSAO      INTEGER NOT NULL,
+    AMBIENTE    CHAR(1),
+    URLWSDL     VARCHAR(60),
+    RTD         CHAR(1),
+    VERIFICADO  CHAR(1)
+);
+
+CREATE TABLE MAQUINAS (
+    NOME    VARCHAR(40) NOT NULL,
+    SALVAR  CHAR(1),
+    LOGIN   VARCHAR(20),
+    CONSTRAINT PK_MAQUINAS PRIMARY KEY (NOME)
+);
+
+-- Reference tables, refilled as a whole from the central.
+CREATE TABLE FINALIDADES (
+    ID_FINALIDADE  INTEGER NOT NULL,
+    DESCRICAO      VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_FINALIDADES PRIMARY KEY (ID_FINALIDADE)
+);
+
+CREATE TABLE TIPO_DOCUMENTO (
+    CD_DOMINIO         VARCHAR(4) NOT NULL,
+    ID_TIPO_DOCUMENTO  INTEGER NOT NULL,
+    DESCRICAO          VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_TIPO_DOCUMENTO PRIMARY KEY (ID_TIPO_DOCUMENTO)
+);
+
+CREATE TABLE STATUS_TRANSACAO (
+    CD_DOMINIO           VARCHAR(4) NOT NULL,
+    ID_STATUS_TRANSACAO  INTEGER NOT NULL,
+    DESCRICAO            VARCHAR(20) NOT NULL,
+    CONSTRAINT PK_STATUS_TRANSACAO PRIMARY KEY (ID_STATUS_TRANSACAO)
+);
+
+CREATE TABLE TIPO_PEDIDO (
+    CD_DOMINIO      VARCHAR(30) NOT NULL,
+    ID_TIPO_PEDIDO  INTEGER NOT NULL,
+    DESCRICAO       VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_TIPO_PEDIDO PRIMARY KEY (ID_TIPO_PEDIDO),
+    CONSTRAINT UK_TIPO_PEDIDO UNIQUE (CD_DOMINIO)
+);
+
+CREATE TABLE STATUS_PEDIDO (
+    CD_DOMINIO        INTEGER NOT NULL,
+    ID_STATUS_PEDIDO  INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(40) NOT NULL,
+    CONSTRAINT PK_STATUS_PEDIDO PRIMARY KEY (ID_STATUS_PEDIDO)
+);
+
+CREATE GENERATOR ID_PEDIDO;
+CREATE GENERATOR ID_MENSAGEM;
+CREATE GENERATOR ID_TABELA_CUSTAS;

@@ -1,0 +1,182 @@
+// The chain that brings an office's local database from its version up to the current one at
+// start-up. Step n runs only when the version is n and ends by writing n+1, so one start passes
+// through every missing step; a step that fails leaves its version unwritten and runs again, from
+// its first action, at the next start.
+
+#include "app/data_module.h"
+#include "app/startup.h"
+#include "db/active_connections.h"
+#include "db/local_schema.h"
+#include "db/migration_steps.h"
+#include "db/schema_toolkit.h"
+#include "platform/dialogs.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+#include "registers/fee_table.h"
+
+namespace {
+
+using namespace db::migrations;
+
+const QString kManagementOutdated = QStringLiteral("POR FAVOR, ATUALIZE O KELVO GERENCIAL!");
+const QString kCloseOtherWorkstations =
+    QStringLiteral("PARA CONCLUIR A ATUALIZAÇÃO DEVE SE FECHAR O \"KELVO Sondrelia\" EM TODAS AS "
+                   "MÁQUINAS.\r\rCONFIRMA A ATUALIZAÇÃO");
+const QString kOtherWorkstationsAttached =
+    QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR, VERIFIQUE SE EXISTEM OUTROS USUÁRIOS CONECTADOS "
+                   "NO SISTEMA.");
+
+QString location(const db::Connection& connection) {
+    return connection.params().server + u':' + connection.params().database;
+}
+
+// The error of a step, with the database and the versions it was going between.
+QString stepFailure(const db::Connection& local, int version, const QString& error) {
+    return QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR O BANCO DE DADOS SONDRELIA (%1) DA VERSÃO "
+                          "%2 PARA A VERSÃO %3.\r\rNADA FOI PERDIDO: A ATUALIZAÇÃO SERÁ RETOMADA "
+                          "NO PRÓXIMO INÍCIO DO SISTEMA.\r\rERRO: %4")
+        .arg(location(local))
+        .arg(version)
+        .arg(version + 1)
+        .arg(error);
+}
+
+} // namespace
+
+void Tdm::MudarVersao(int pVersao) {
+    TGeral::ExecutarSQL(QStringLiteral("UPDATE PARAMETROS SET VERSAO=") + QString::number(pVersao),
+                        FDCertidao);
+    vVersaoAtual = pVersao;
+}
+
+void Tdm::Atualizacoes2016() {
+    if (vVersaoAtual != 1)
+        return;
+    // The folder of the signed certificate files, beside the executable.
+    const QString exeDir = TGeral::DiretorioExe();
+    try {
+        FDGerencial.execute(
+            QStringLiteral("UPDATE PARAMETROS SET PATH_SONDRELIA=:PATH"),
+            {{QStringLiteral("PATH"),
+              TGeral::Maiusculas(exeDir + QStringLiteral("ARQUIVOS") + exeDir.back())}});
+        FDGerencial.execute(QStringLiteral("UPDATE PARAMETROS SET SONDRELIA='S'"));
+        reloadManagementRecords();
+    } catch (const db::Error& e) {
+        throw db::Error(QStringLiteral("O BANCO DE DADOS GERENCIAL (%1) NÃO PÔDE SER GRAVADO: %2")
+                            .arg(location(FDGerencial), e.text()),
+                        e.iscCode(), e.sqlState());
+    }
+    addRequisitionNumbers(FDCertidao);
+    AjustarStatus();
+    keyParameters(FDCertidao);
+    MudarVersao(2);
+}
+
+void Tdm::Atualizacoes2017() {
+    if (vVersaoAtual == 2)
+        MudarVersao(3);
+    if (vVersaoAtual == 3) {
+        TGeral::Processando(true, QStringLiteral("Aguarde..."));
+        TGeral::Processando(false);
+        MudarVersao(4);
+    }
+    if (vVersaoAtual == 4) {
+        addActivityLog(FDCertidao);
+        MudarVersao(5);
+    }
+    if (vVersaoAtual == 5) {
+        orderNumbersAsText(FDCertidao);
+        MudarVersao(6);
+    }
+    if (vVersaoAtual == 6) {
+        // The login selects its users by this flag of the management system.
+        if (!TGeral::CampoExisteDAC(QStringLiteral("SONDRELIA"), QStringLiteral("USUARIOS"),
+                                    FDGerencial)) {
+            TGeral::Aviso(kManagementOutdated);
+            terminated = true;
+            return;
+        }
+        MudarVersao(7);
+    }
+}
+
+bool Tdm::AtualizarBancoLocal() {
+    const QString where = location(FDCertidao);
+    if (eParametros.isEmpty()) {
+        TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) NÃO TEM A LINHA DE "
+                                     "PARÂMETROS COM A SUA VERSÃO.\r\rNADA FOI ALTERADO.")
+                          .arg(where));
+        return false;
+    }
+    vVersaoAtual = eParametros.field(QStringLiteral("VERSAO")).toInt();
+    if (vVersaoAtual < db::kFirstLocalSchemaVersion || vVersaoAtual > kSchemaVersion) {
+        TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) ESTÁ NA VERSÃO %2, QUE ESTA "
+                                     "VERSÃO DO SISTEMA NÃO CONHECE (VERSÕES DE %3 A "
+                                     "%4).\r\rNADA FOI ALTERADO.")
+                          .arg(where)
+                          .arg(vVersaoAtual)
+                          .arg(db::kFirstLocalSchemaVersion)
+                          .arg(kSchemaVersion));
+        return false;
+    }
+
+    try {
+        Atualizacoes2016();
+        Atualizacoes2017();
+        if (!terminated && vVersaoAtual == 7) {
+            addMoreComplements(FDCertidao);
+            MudarVersao(8);
+        }
+        if (!terminated && vVersaoAtual == 8) {
+            widenOrderNumbers(FDCertidao);
+            addFreeActFlag(FDCertidao);
+            MudarVersao(9);
+        }
+        if (!terminated && vVersaoAtual == 9) {
+            markOrdersNotFree(FDCertidao);
+            // The key rebuild needs every other workstation closed; the count is taken afresh
+            // after each pass, so workstations that close while the warning is shown end the loop
+            // at this version and the step runs at the next start. Once rebuilt, a workstation
+            // attaching meanwhile does not bring the question back.
+            const auto others = [this] {
+                return TGeral::ConexoesAtivas(location(FDCertidao), settings.adminUser,
+                                              FDCertidao.params().password);
+            };
+            do {
+                if (!TGeral::Pergunta(kCloseOtherWorkstations)) {
+                    terminated = true;
+                } else if (others() == 1) {
+                    rekeyRequirements(FDCertidao);
+                    MudarVersao(10);
+                } else {
+                    TGeral::Aviso(kOtherWorkstationsAttached);
+                }
+            } while (!terminated && vVersaoAtual == 9 && others() != 1);
+        }
+        if (!terminated && vVersaoAtual == 10) {
+            widenRgiNumber(FDCertidao);
+            MudarVersao(11);
+        }
+        if (!terminated && vVersaoAtual == 11) {
+            addFeeComponents(FDCertidao);
+            placeRequisitionNumber(FDCertidao);
+            // The calculation takes the rate in percent, as the management system keeps it.
+            const double aliquotaIss =
+                gParametros.eof()
+                    ? 0
+                    : registers::valorCusta(gParametros.field(QStringLiteral("ALIQUOTA_ISS")));
+            registers::ReCalcularTabelas(FDCertidao, aliquotaIss, QDate(2026, 3, 9));
+            MudarVersao(12);
+        }
+    } catch (const std::exception& e) {
+        TGeral::Processando(false);
+        const auto* dbError = dynamic_cast<const db::Error*>(&e);
+        TGeral::Aviso(stepFailure(FDCertidao, vVersaoAtual,
+                                  dbError ? dbError->text() : QString::fromUtf8(e.what())));
+        return false;
+    }
+    if (terminated)
+        return false;
+    reloadLocalParameters();
+    return true;
+}

@@ -1,0 +1,34 @@
+#include "db/local_adjustments.h"
+
+#include "db/schema_toolkit.h"
+
+namespace db {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr ColumnWidth kWidened[] = {
+    {"NM_NATUREZA_ATO"_L1, 100},
+    {"NU_CPF_CNPJ"_L1, 18},
+    {"NU_CPF_CNPJ_BUSCA"_L1, 18},
+    {"NU_SELO_ORIGINAL"_L1, 20},
+};
+
+} // namespace
+
+std::span<const ColumnWidth> widenedOrderColumns() {
+    return kWidened;
+}
+
+void AjustarBancoLocal(Connection& local) {
+    for (const auto& [column, width] : kWidened)
+        TGeral::AmpliarCampoDAC(QString(column), u"PEDIDOS"_s, width, local);
+    TGeral::CriarTabela(QString::fromLatin1(kClaimTable),
+                        u"ID_CERP VARCHAR(36) NOT NULL, MAQUINA VARCHAR(40), "
+                        "DT_IMPORTACAO DATE, HR_IMPORTACAO TIME, "
+                        "CONSTRAINT PK_IMPORTACOES PRIMARY KEY (ID_CERP)"_s,
+                        local);
+}
+
+} // namespace db

@@ -1,0 +1,45 @@
+#include "registers/import_claim.h"
+
+#include "db/local_adjustments.h"
+#include "platform/clock.h"
+
+namespace registers {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A row changed by a transaction open elsewhere (lock or update conflict), and a key written by
+// one: how Firebird tells a no-wait transaction that another holds the order.
+bool heldElsewhere(const db::Error& error) {
+    return error.sqlState() == u"40001"_s || error.sqlState() == u"23000"_s;
+}
+
+} // namespace
+
+bool ReservarPedido(db::Transaction& pedido, const QString& idCerp, const QString& maquina) {
+    const QDateTime now = platform::now();
+    try {
+        db::Statement claim(pedido, u"UPDATE OR INSERT INTO %1 (ID_CERP, MAQUINA, DT_IMPORTACAO, "
+                                    "HR_IMPORTACAO) VALUES (:ID_CERP, :MAQUINA, :DT, :HR) "
+                                    "MATCHING (ID_CERP)"_s.arg(QLatin1StringView(db::kClaimTable)));
+        claim.cutLongTexts(true); // a long workstation name never stands in the way
+        claim.bindAll({{u"ID_CERP"_s, idCerp},
+                       {u"MAQUINA"_s, maquina},
+                       {u"DT"_s, now.date()},
+                       {u"HR"_s, now.time()}});
+        claim.execute();
+    } catch (const db::Error& e) {
+        if (heldElsewhere(e))
+            return false;
+        throw;
+    }
+    return true;
+}
+
+QString avisoPedidoReservado(const QString& idCerp) {
+    return u"O PEDIDO %1 ESTÁ SENDO IMPORTADO EM OUTRA ESTAÇÃO DE TRABALHO; ESTA ESTAÇÃO SEGUIU "
+           "COM OS DEMAIS PEDIDOS."_s.arg(idCerp);
+}
+
+} // namespace registers

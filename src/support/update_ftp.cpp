@@ -1,0 +1,234 @@
+#include "support/update_ftp.h"
+
+#include "db/error.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <cstring>
+
+namespace support {
+
+struct ClienteFtps::Transferencia {
+    const std::function<bool(QByteArrayView)>* destino = nullptr;
+    const std::function<void(qint64)>* progresso = nullptr;
+    QByteArray corpo; // used when there is no destination
+    qsizetype limite = 0;
+    bool descartar = false; // a query: libcurl hands over the file's facts as text
+    bool recusado = false;
+    curl_off_t ultimoProgresso = -1;
+};
+
+namespace {
+
+std::size_t aoReceber(char* dados, std::size_t tamanho, std::size_t quantos, void* usuario) {
+    auto* t = static_cast<ClienteFtps::Transferencia*>(usuario);
+    const auto bytes = static_cast<qsizetype>(tamanho * quantos);
+    const QByteArrayView pedaco(dados, bytes);
+    if (t->descartar)
+        return tamanho * quantos;
+    if (t->destino ? !(*t->destino)(pedaco) : t->corpo.size() + bytes > t->limite) {
+        t->recusado = true;
+        return 0;
+    }
+    if (!t->destino)
+        t->corpo.append(pedaco);
+    return tamanho * quantos;
+}
+
+int aoProgredir(void* usuario, curl_off_t, curl_off_t recebidos, curl_off_t, curl_off_t) {
+    auto* t = static_cast<ClienteFtps::Transferencia*>(usuario);
+    if (t->progresso && *t->progresso && recebidos != t->ultimoProgresso) {
+        t->ultimoProgresso = recebidos;
+        (*t->progresso)(static_cast<qint64>(recebidos));
+    }
+    return 0;
+}
+
+std::shared_ptr<void> novoMulti() {
+    return {curl_multi_init(), [](void* multi) { curl_multi_cleanup(multi); }};
+}
+
+// Runs one transfer. libcurl's own blocking call waits up to a whole second for a reused FTPS
+// connection whose answer is already decrypted (it then sees no readable socket); waiting here
+// in short steps keeps every transfer at the network's pace.
+CURLcode executarNoMulti(CURLM* multi, CURL* curl) {
+    curl_multi_add_handle(multi, curl);
+    int ativos = 1;
+    CURLMcode estado = CURLM_OK;
+    while (ativos > 0 && estado == CURLM_OK) {
+        estado = curl_multi_perform(multi, &ativos);
+        if (ativos > 0 && estado == CURLM_OK)
+            estado = curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+    }
+    CURLcode resultado = estado == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    int restantes = 0;
+    while (CURLMsg* mensagem = curl_multi_info_read(multi, &restantes)) {
+        if (mensagem->msg == CURLMSG_DONE)
+            resultado = mensagem->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return resultado;
+}
+
+} // namespace
+
+ClienteFtps::ClienteFtps(platform::UpdateServer servidor)
+    : servidor_(std::move(servidor)), multi_(novoMulti()) {}
+
+QByteArray ClienteFtps::endereco(const QString& arquivo) const {
+    QByteArray caminho;
+    for (const QString& parte : (pasta_ + QLatin1Char('/') + arquivo).split(QLatin1Char('/'))) {
+        if (!parte.isEmpty())
+            caminho += '/' + QUrl::toPercentEncoding(parte);
+    }
+    if (arquivo.isEmpty())
+        caminho += '/';
+    return "ftp://" + servidor_.host.toUtf8() + caminho;
+}
+
+void ClienteFtps::conectar(const QString& pasta) {
+    desconectar();
+    pasta_ = pasta;
+    Transferencia nada;
+    executar(QString(), &nada, true);
+    conectado_ = true;
+}
+
+void ClienteFtps::desconectar() {
+    // Fresh handles close the connection the old ones kept.
+    curl_ = central::CurlHandle();
+    multi_ = novoMulti();
+    conectado_ = false;
+}
+
+ArquivoRemoto ClienteFtps::consultar(const QString& arquivo) {
+    Transferencia nada;
+    CURL* curl = curl_.get();
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+    executar(arquivo, &nada, true);
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 0L);
+    curl_off_t segundos = -1;
+    curl_off_t tamanho = -1;
+    curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &segundos);
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tamanho);
+    if (segundos < 0)
+        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO NÃO INFORMOU A DATA DO ARQUIVO "
+                                       "\"%1\".")
+                            .arg(arquivo));
+    return {QDateTime::fromSecsSinceEpoch(static_cast<qint64>(segundos), Qt::UTC),
+            static_cast<qint64>(tamanho)};
+}
+
+QByteArray ClienteFtps::buscar(const QString& arquivo, qsizetype limite) {
+    Transferencia transferencia;
+    transferencia.limite = limite;
+    executar(arquivo, &transferencia, false);
+    return transferencia.corpo;
+}
+
+void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteArrayView)>& destino,
+                         const std::function<void(qint64)>& progresso,
+                         const std::function<QString()>& motivoRecusa) {
+    Transferencia transferencia;
+    transferencia.destino = &destino;
+    transferencia.progresso = &progresso;
+    try {
+        executar(arquivo, &transferencia, false);
+    } catch (const db::Error&) {
+        if (transferencia.recusado)
+            throw db::Error(motivoRecusa());
+        throw;
+    }
+}
+
+void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia, bool semCorpo) {
+    CURL* curl = curl_.get();
+    if (!curl || !multi_)
+        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE FTP."));
+    char textoErro[CURL_ERROR_SIZE] = {};
+    const QByteArray url = endereco(arquivo);
+    const QByteArray usuario = servidor_.account.user.toUtf8();
+    const QByteArray senha = servidor_.account.password.toUtf8();
+    const QByteArray ca = servidor_.caFile.toLocal8Bit();
+    const long segundos = static_cast<long>((tempoLeitura.count() + 999) / 1000);
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, senha.constData());
+    curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr); // passive
+    curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, segundos);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024); // as the curl tool reads
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, textoErro);
+    transferencia->descartar = semCorpo;
+    curl_easy_setopt(curl, CURLOPT_NOBODY, semCorpo ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, aoReceber);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, transferencia);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, aoProgredir);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transferencia);
+
+    const CURLcode resultado = executarNoMulti(multi_.get(), curl);
+    // The options point at buffers of this call.
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
+    if (resultado == CURLE_OK)
+        return;
+    const QString detalhe =
+        QString::fromUtf8(std::strlen(textoErro) > 0 ? textoErro : curl_easy_strerror(resultado));
+    switch (resultado) {
+    case CURLE_USE_SSL_FAILED:
+        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO NÃO OFERECE CONEXÃO PROTEGIDA "
+                                       "(TLS); NADA FOI BAIXADO."));
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        throw db::Error(QStringLiteral("O CERTIFICADO DO SERVIDOR DE ATUALIZAÇÃO NÃO É "
+                                       "CONFIÁVEL; NADA FOI BAIXADO.\r\r") +
+                        detalhe);
+    case CURLE_LOGIN_DENIED:
+        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO RECUSOU A CONTA DE "
+                                       "ATUALIZAÇÃO."));
+    case CURLE_REMOTE_ACCESS_DENIED:
+        throw db::Error(QStringLiteral("ACESSO NEGADO À PASTA \"%1\" DO SERVIDOR DE "
+                                       "ATUALIZAÇÃO.")
+                            .arg(pasta_));
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        throw db::Error(
+            QStringLiteral("O ARQUIVO \"%1\" NÃO EXISTE NO SERVIDOR DE ATUALIZAÇÃO.").arg(arquivo));
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        throw db::Error(QStringLiteral("A CONEXÃO COM O SERVIDOR DE ATUALIZAÇÃO FOI INTERROMPIDA."
+                                       "\r\r") +
+                        detalhe);
+    case CURLE_OPERATION_TIMEDOUT:
+        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO PAROU DE RESPONDER.\r\r") +
+                        detalhe);
+    case CURLE_WRITE_ERROR:
+        if (transferencia->recusado && !transferencia->destino)
+            throw db::Error(QStringLiteral("O ARQUIVO \"%1\" DO SERVIDOR DE ATUALIZAÇÃO PASSA DE "
+                                           "%2 BYTES.")
+                                .arg(arquivo)
+                                .arg(transferencia->limite));
+        [[fallthrough]];
+    default:
+        throw db::Error(detalhe);
+    }
+}
+
+} // namespace support

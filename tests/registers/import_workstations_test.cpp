@@ -1,0 +1,195 @@
+// Several workstations importing the same orders at the same moment, each a process of its own,
+// through the Firebird server: every order gets exactly one act and one stored row.
+#include "db/local_schema.h"
+#include "demo/standins.h"
+#include "testkit/firebird.h"
+#include "worker/station.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kRounds = 20;
+constexpr int kAnswerMs = 60000;
+
+class Workstations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        account_ = testkit::serverAccount();
+        if (!account_)
+            GTEST_SKIP() << testkit::kNoServerReason;
+        db::createLocalDatabase(params(u"local.fdb"_s));
+        standins::createManagement(params(u"gerencial.fdb"_s), standins::Rows::None);
+        standins::createRgi(params(u"rgi.fdb"_s), standins::RgiLayout::Newer, standins::Rows::None);
+        standins::createNotas(params(u"notas.fdb"_s), standins::Rows::None);
+        standins::createProtesto(params(u"protesto.fdb"_s), standins::Rows::None);
+        standins::createProtestoCentral(params(u"central.fdb"_s), standins::Rows::None);
+        for (const QString& file : kFiles) {
+            connections_.push_back(std::make_unique<db::Connection>(params(file)));
+            connections_.back()->connect();
+        }
+        connection(u"local.fdb"_s)
+            .execute(u"INSERT INTO TABELA_CUSTAS (ID_TABELA_CUSTAS, ID_TIPO_PEDIDO, DESCRICAO, "
+                     "EMOLUMENTOS, FETJ, FUNDPERJ, FUNPERJ, FUNARPEN, PMCMV, ISS, TOTAL) VALUES "
+                     "(1, 1, 'CERTIDÃO DE ÔNUS REAIS', 80.25, 16.05, 6.82, 6.82, 4.81, 1.60, "
+                     "4.01, 120.16)"_s);
+        connection(u"central.fdb"_s)
+            .execute(u"INSERT INTO TABCUS (COD, TAB, ITEM, SUB, DESCR, VALOR, QTD, TOTAL) VALUES "
+                     "(4022, '4', '13', '*', 'CERTIDÃO', 20, 1, 20)"_s);
+        for (int i = 0; i < 2; ++i) {
+            auto& worker = workers_[static_cast<std::size_t>(i)];
+            worker = std::make_unique<QProcess>();
+            worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            worker->start(QString::fromUtf8(SONDRELIA_IMPORT_WORKER),
+                          {dir_.path(), u"ESTACAO-%1"_s.arg(i + 1)});
+            ASSERT_TRUE(worker->waitForStarted());
+        }
+    }
+
+    void TearDown() override {
+        for (auto& worker : workers_) {
+            if (!worker)
+                continue;
+            worker->closeWriteChannel();
+            if (!worker->waitForFinished(kAnswerMs))
+                worker->kill();
+        }
+        for (auto& connection : connections_)
+            connection->dropDatabase();
+    }
+
+    db::ConnectionParams params(const QString& file) const {
+        auto made = testkit::serverParams(*account_, dir_.filePath(file));
+        if (file == u"notas.fdb"_s)
+            made.charset = QString::fromLatin1(db::kCharsetNone);
+        return made;
+    }
+
+    db::Connection& connection(const QString& file) {
+        for (std::size_t i = 0; i < kFiles.size(); ++i)
+            if (kFiles[i] == file)
+                return *connections_[i];
+        throw db::Error(file);
+    }
+
+    // Written through at once: QProcess otherwise holds the bytes until it next waits on that
+    // very process, and the second workstation would start only after the first had finished.
+    static void send(QProcess& worker, const QByteArray& bytes) {
+        worker.write(bytes);
+        while (worker.bytesToWrite() > 0 && worker.waitForBytesWritten(kAnswerMs)) {
+        }
+    }
+
+    QString answerOf(QProcess& worker) {
+        const QDeadlineTimer deadline(kAnswerMs);
+        while (!worker.canReadLine() && !deadline.hasExpired())
+            worker.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        return QString::fromUtf8(worker.readLine()).trimmed();
+    }
+
+    // Both workstations are handed the order and, once both are ready, released together.
+    QStringList importTogether(const QString& kind, const QString& idCerp) {
+        const QByteArray line = (kind + u'|' + idCerp + u'\n').toUtf8();
+        for (auto& worker : workers_)
+            send(*worker, line);
+        for (auto& worker : workers_)
+            EXPECT_EQ(answerOf(*worker), u"ready"_s);
+        for (auto& worker : workers_)
+            send(*worker, "go\n");
+        QStringList answers;
+        for (auto& worker : workers_)
+            answers << answerOf(*worker);
+        return answers;
+    }
+
+    int count(const QString& file, const QString& sql, const QString& idCerp) {
+        db::Transaction read(connection(file));
+        const auto value = db::scalar(read, sql, {{u"C"_s, idCerp}});
+        read.commit();
+        return value ? value->toInt() : 0;
+    }
+
+    static inline const std::array<QString, 6> kFiles{u"local.fdb"_s,    u"gerencial.fdb"_s,
+                                                      u"rgi.fdb"_s,      u"notas.fdb"_s,
+                                                      u"protesto.fdb"_s, u"central.fdb"_s};
+    std::optional<testkit::ServerAccount> account_;
+    testkit::TempDir dir_;
+    std::vector<std::unique_ptr<db::Connection>> connections_;
+    std::array<std::unique_ptr<QProcess>, 2> workers_;
+};
+
+TEST_F(Workstations, TwoImportingTheSameOrderMakeOneActAndOneStoredRow) {
+    const struct {
+        const char* kind;
+        const char* file;
+        const char* acts; // the act table of the kind's register, by ID_CERP
+    } kinds[] = {
+        {"IMÓVEIS", "rgi.fdb", "SELECT COUNT(*) FROM ATO WHERE ID_CERP = :C"},
+        {"NOTAS", "notas.fdb", "SELECT COUNT(*) FROM CERTIDAO WHERE ID_CERP = :C"},
+        {"PROTESTO", "protesto.fdb", "SELECT COUNT(*) FROM CERTIDOES WHERE ID_CERP = :C"},
+        {"TITULOS E DOCUMENTOS", "gerencial.fdb",
+         "SELECT COUNT(*) FROM CERTIDAO WHERE ID_CERP = :C"},
+        {"PESSOA JURÍDICA", "gerencial.fdb", "SELECT COUNT(*) FROM CERTIDAO WHERE ID_CERP = :C"},
+    };
+    int left = 0;
+    for (int k = 0; k < static_cast<int>(std::size(kinds)); ++k) {
+        const auto& c = kinds[k];
+        SCOPED_TRACE(c.kind);
+        for (int round = 0; round < kRounds; ++round) {
+            const QString idCerp =
+                u"5b1e0c2d-0000-4000-8000-%1"_s.arg(k * 100 + round, 12, 10, QChar(u'0'));
+            const QStringList answers = importTogether(QString::fromUtf8(c.kind), idCerp);
+            for (const QString& answer : answers)
+                ASSERT_TRUE(answer == u"imported"_s || answer == u"left"_s) << answer.toStdString();
+            left += static_cast<int>(answers.count(u"left"_s));
+            EXPECT_TRUE(answers.contains(u"imported"_s)) << round;
+            EXPECT_EQ(count(QString::fromLatin1(c.file), QString::fromLatin1(c.acts), idCerp), 1)
+                << round;
+            EXPECT_EQ(
+                count(u"local.fdb"_s, u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :C"_s, idCerp),
+                1)
+                << round;
+        }
+    }
+    RecordProperty("orders_left_to_the_other_workstation", left);
+}
+
+// The second workstation meets the order while the first holds it, its act already written and
+// the central being told: it writes nothing, says so, and the first finishes the order.
+TEST_F(Workstations, AnOrderHeldByAnotherWorkstationIsLeftToIt) {
+    const QDir folder(dir_.path());
+    workstation_test::Station first(*account_, folder, u"ESTACAO-A"_s);
+    workstation_test::Station second(*account_, folder, u"ESTACAO-B"_s);
+    const QString idCerp = u"5b1e0c2d-0000-4000-8000-999999999999"_s;
+    for (const char* kind : {"IMÓVEIS", "PROTESTO"}) {
+        SCOPED_TRACE(kind);
+        QString meanwhile;
+        const QString answer =
+            first.importar(QString::fromUtf8(kind), idCerp, [&](const QString&, const QString&) {
+                meanwhile = second.importar(QString::fromUtf8(kind), idCerp,
+                                            [](const QString&, const QString&) {});
+            });
+        EXPECT_EQ(answer, u"imported"_s);
+        EXPECT_EQ(meanwhile, u"left"_s);
+        // Once the first is done, the second finds the order and its act and adds nothing.
+        EXPECT_EQ(
+            second.importar(QString::fromUtf8(kind), idCerp, [](const QString&, const QString&) {}),
+            u"imported"_s);
+    }
+    EXPECT_EQ(count(u"rgi.fdb"_s, u"SELECT COUNT(*) FROM ATO WHERE ID_CERP = :C"_s, idCerp), 1);
+    EXPECT_EQ(
+        count(u"protesto.fdb"_s, u"SELECT COUNT(*) FROM CERTIDOES WHERE ID_CERP = :C"_s, idCerp),
+        1);
+    EXPECT_EQ(count(u"local.fdb"_s, u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :C"_s, idCerp),
+              1);
+}
+
+} // namespace
