@@ -2,7 +2,7 @@
 
 #include "app/data_module.h"
 #include "app/detalhes_window.h"
-#include "platform/clock.h"
+#include "app/order_actions.h"
 #include "platform/dialogs.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
@@ -247,15 +247,7 @@ void TFConsulta::consultar() {
 }
 
 requests::Consulta TFConsulta::consulta() {
-    return {{dm_.FDCertidao, HTTPRIO, dm_.centralSettings(), dm_.centralAccount},
-            {dm_.FDCertidao, dm_.soapComponent, dm_.centralSettings(), dm_.centralAccount},
-            dm_.codigoServentia(),
-            dm_.vUsuario,
-            dm_.vMaquina,
-            [this](const QString& Tela, const QDate& Data, const QTime& Hora,
-                   const QString& Descricao, const QString& Usuario, const QString& Maquina) {
-                dm_.GerarLog(Tela, Data, Hora, Descricao, Usuario, Maquina);
-            }};
+    return consultaDe(dm_, HTTPRIO);
 }
 
 void TFConsulta::sincronizar() {
@@ -267,8 +259,8 @@ void TFConsulta::sincronizar() {
 
 void TFConsulta::mudarStatus(const QString& status) {
     model_->suspend();
-    if (const auto antigo = requests::MudarStatus(consulta(), dm_.eConsulta, status))
-        StatusAntigo = *antigo;
+    if (const auto mudanca = requests::MudarStatus(consulta(), dm_.eConsulta, status))
+        StatusAntigo = mudanca->statusAntigo;
     model_->resume();
 }
 
@@ -285,13 +277,8 @@ void TFConsulta::exigencias() {
 }
 
 void TFConsulta::reenviar() {
-    registers::ImportContext context = dm_.importContext();
     model_->suspend();
-    requests::Reenviar(context, dm_.eConsulta, dm_.vMaquina, [this](const QString& descricao) {
-        const QDateTime agora = platform::now();
-        dm_.GerarLog(u"FCONSULTA"_s, agora.date(), agora.time(), descricao, dm_.vUsuario,
-                     dm_.vMaquina);
-    });
+    ReenviarMarcados(dm_);
     model_->resume();
 }
 

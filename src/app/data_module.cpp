@@ -1,5 +1,7 @@
 #include "app/data_module.h"
 
+#include "db/schema_toolkit.h"
+
 Tdm::Tdm(platform::InstallationSettings installation)
     : settings(std::move(installation)),
       centralAccount(settings.central.user, settings.central.password) {}
@@ -57,6 +59,25 @@ registers::ConnectionCheckInput Tdm::connectionCheckInput() const {
             vHash,
             FDCertidao.params().password,
             settings};
+}
+
+bool Tdm::VerificarConexoes() {
+    if (registers::VerificarConexoes(*this, connectionCheckInput()))
+        return true;
+    terminated = true;
+    return false;
+}
+
+void Tdm::VerificarNovoRgi() {
+    // Also when the connection failed: the check then tells why the layout is unknown.
+    if (!managementParameter(QStringLiteral("PATH_RGI")).isEmpty())
+        vNewRgi = TGeral::GeneratorExiste(QStringLiteral("VERSAO"), FDRGI);
+}
+
+QString Tdm::ambienteTexto() const {
+    return localParameter(QStringLiteral("AMBIENTE")) == QStringLiteral("P")
+               ? QStringLiteral("PRODUÇÃO")
+               : QStringLiteral("HOMOLOGAÇÃO");
 }
 
 registers::ImportContext Tdm::importContext() {

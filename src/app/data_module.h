@@ -47,6 +47,15 @@ public:
     QString localParameter(const QString& column) const;
     // The inputs of the register-system connection check.
     registers::ConnectionCheckInput connectionCheckInput() const;
+    // (Re)connects the register systems and rebuilds mSistemas, as the main window does when it
+    // opens and after the parameters change; false, with terminated set, when the program must end.
+    bool VerificarConexoes();
+    // Whether the real-estate registry has the newer layout (vNewRgi), read when the main window
+    // opens, once the systems are connected.
+    void VerificarNovoRgi();
+    // The environment as the main window's status bar writes it: "PRODUÇÃO" for "P",
+    // "HOMOLOGAÇÃO" otherwise.
+    QString ambienteTexto() const;
     // What the imports into the register systems need.
     registers::ImportContext importContext();
     // Where the central is, from the installation settings.

@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "app/qt_startup_windows.h"
+#include "app/startup.h"
 #include "platform/dialogs.h"
 #include "platform/installation_settings.h"
 #include "ui/application.h"
@@ -16,15 +17,10 @@ int main(int argc, char** argv) {
     platform::ScopedInteraction seam(interaction);
 
     return ui::runGuarded([] {
-        platform::InstallationSettings settings;
-        try {
-            settings =
-                platform::InstallationSettings::load(platform::InstallationSettings::defaultPath());
-        } catch (const platform::SettingsError& e) {
-            TGeral::Aviso(e.text());
+        auto settings = loadInstallationSettings();
+        if (!settings)
             return 1;
-        }
-        Tdm dm(std::move(settings));
+        Tdm dm(std::move(*settings));
         QtStartupWindows windows;
         // The whole run happens inside the data module's creation; when it returns, the program
         // ends.

@@ -79,9 +79,7 @@ TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
     // 1 to 3: labels, the register systems, the real-estate registry's layout.
     VerificarConexoes();
-    // Also when the connection failed: the check then tells why the layout is unknown.
-    if (!dm.managementParameter(QStringLiteral("PATH_RGI")).isEmpty())
-        dm.vNewRgi = TGeral::GeneratorExiste(QStringLiteral("VERSAO"), dm.FDRGI);
+    dm.VerificarNovoRgi();
     // 4: online or offline, tested once.
     const bool online = TGeral::InternetDisponivel(dm.settings.internetCheckUrl);
     ImOnline->setVisible(online);
@@ -268,12 +266,7 @@ void TFPrincipal::showOffice() {
 }
 
 void TFPrincipal::showEnvironment() {
-    environmentPanel_->setText(ambienteTexto(dm_.localParameter(QStringLiteral("AMBIENTE"))));
-}
-
-QString TFPrincipal::ambienteTexto(const QString& ambiente) {
-    return ambiente == QStringLiteral("P") ? QStringLiteral("PRODUÇÃO")
-                                           : QStringLiteral("HOMOLOGAÇÃO");
+    environmentPanel_->setText(dm_.ambienteTexto());
 }
 
 QString TFPrincipal::websiteAddress() const {
@@ -312,8 +305,7 @@ TFPrincipal::~TFPrincipal() {
 }
 
 void TFPrincipal::VerificarConexoes() {
-    if (!registers::VerificarConexoes(dm_, dm_.connectionCheckInput()))
-        dm_.terminated = true;
+    dm_.VerificarConexoes();
     lsSistemas->clear();
     const QIcon connected = ui::icon(QStringLiteral("emblem-ok"), QStyle::SP_DialogYesButton);
     const QIcon disconnected =

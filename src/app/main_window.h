@@ -24,8 +24,6 @@ public:
 
     // (Re)connects the register systems and shows the list of connected systems.
     void VerificarConexoes();
-    // Status-bar text of the environment: "PRODUÇÃO" for "P", "HOMOLOGAÇÃO" otherwise.
-    static QString ambienteTexto(const QString& ambiente);
     // The central's public site for the environment: homologation only for "H".
     QString websiteAddress() const;
 

@@ -2,11 +2,9 @@
 
 #include "app/data_module.h"
 #include "app/detalhes_window.h"
-#include "central/listing_request.h"
+#include "app/order_actions.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
-#include "platform/system_info.h"
-#include "registers/import_dispatch.h"
 #include "requests/listing.h"
 #include "ui/abrir_form.h"
 #include "ui/icon.h"
@@ -41,10 +39,6 @@ QString urlWsdl(Tdm& dm) {
     return TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', dm.FDCertidao).toString();
 }
 
-requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component) {
-    return {dm.FDCertidao, component, dm.centralSettings(), dm.centralAccount};
-}
-
 } // namespace
 
 TFPedidos::TFPedidos(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
@@ -55,9 +49,7 @@ TFPedidos::TFPedidos(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setWindowState(Qt::WindowMaximized);
     setWindowTitle(u"PEDIDOS - Serventia: "_s + dm.codigoServentia() + u" - URL: "_s + urlWsdl(dm));
 
-    HTTPRIO.beforeExecute = [](const QByteArray& request) {
-        return central::listingBeforeExecute(request, TGeral::DiretorioExe());
-    };
+    prepararComponenteListagem(HTTPRIO);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildTopBar());
@@ -117,30 +109,8 @@ void TFPedidos::consultar() {
 }
 
 void TFPedidos::importar() {
-    const requests::CentralAccess access = centralAccess(dm_, HTTPRIO);
-    registers::ImportContext context = dm_.importContext();
-    const registers::DispatchInput input{
-        dm_.FDCertidao,
-        context,
-        {dm_.managementParameter(u"PATH_RGI"_s), dm_.managementParameter(u"PATH_NOTAS"_s),
-         dm_.managementParameter(u"PATH_PROTESTO"_s),
-         TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm_.FDCertidao).toString()},
-        dm_.vMaquina,
-        // One client for the run, on this window's component.
-        [this, &access]() -> registers::MarcarStatus {
-            std::shared_ptr<central::CentralClient> client = access.client();
-            return [this, client](const QString& idCerp, const QString& status) {
-                dm_.SetSecurityHeader(*client);
-                client->marcarStatus(idCerp, status);
-            };
-        },
-        [this](const QString& descricao) {
-            const QDateTime agora = platform::now();
-            dm_.GerarLog(u"FPEDIDOS"_s, agora.date(), agora.time(), descricao, dm_.vUsuario,
-                         dm_.vMaquina);
-        }};
     Grid->setUpdatesEnabled(false);
-    const bool imported = registers::ImportarPedidos(dm_.mPedidos, input);
+    const bool imported = ImportarListados(dm_, HTTPRIO);
     model_->resume();
     Grid->setUpdatesEnabled(true);
     if (imported)

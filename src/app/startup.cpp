@@ -142,3 +142,12 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         windows.showMain(*this);
     terminated = true;
 }
+
+std::optional<platform::InstallationSettings> loadInstallationSettings() {
+    try {
+        return platform::InstallationSettings::load(platform::InstallationSettings::defaultPath());
+    } catch (const platform::SettingsError& e) {
+        TGeral::Aviso(e.text());
+        return std::nullopt;
+    }
+}

@@ -2,6 +2,10 @@
 // Start-up: from the workstation's name to the main window, with one warning and an end for each
 // way it can fail.
 
+#include "platform/installation_settings.h"
+
+#include <optional>
+
 class Tdm;
 
 inline constexpr auto kVersao = "Versão: 08.02";
@@ -17,3 +21,7 @@ public:
     // Shows the main window modally; returns when it closes.
     virtual void showMain(Tdm& dm) = 0;
 };
+
+// The installation settings beside the executable; nullopt once the warning about them (missing,
+// unreadable, readable by others, an invalid value) has been shown.
+std::optional<platform::InstallationSettings> loadInstallationSettings();

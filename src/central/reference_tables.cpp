@@ -52,7 +52,8 @@ QVariantMap rowOf(const ReferenceList& list, const PropriedadeDominio2& entry) {
 }
 
 void refresh(db::Connection& local, const CentralAccount& account, SoapComponent& component,
-             const CentralSettings& settings) {
+             const CentralSettings& settings,
+             const std::function<void(const QString& table)>& refreshed) {
     TGeral::Processando(true, u"Conectando..."_s);
     const QString address = TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', local).toString();
     const auto service = GetCentralService(true, address, &component, settings);
@@ -70,6 +71,8 @@ void refresh(db::Connection& local, const CentralAccount& account, SoapComponent
             local.execute(QString::fromLatin1(list.insert),
                           rowOf(list, answer[static_cast<std::size_t>(i)]));
         }
+        if (refreshed)
+            refreshed(QString::fromLatin1(list.table));
     }
     TGeral::Processando(false);
 }
@@ -77,9 +80,10 @@ void refresh(db::Connection& local, const CentralAccount& account, SoapComponent
 } // namespace
 
 void AtualizarTabelas(db::Connection& local, const CentralAccount& account,
-                      SoapComponent& component, const CentralSettings& settings) {
+                      SoapComponent& component, const CentralSettings& settings,
+                      const std::function<void(const QString& table)>& refreshed) {
     try {
-        refresh(local, account, component, settings);
+        refresh(local, account, component, settings, refreshed);
     } catch (...) {
         TGeral::Processando(false);
         throw;

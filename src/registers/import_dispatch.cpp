@@ -192,10 +192,13 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
                                error;
                 };
             try {
-                if (idCerp.trimmed().isEmpty() ||
-                    importOrder(mPedidos, listed, input, marcarStatus, report))
+                if (idCerp.trimmed().isEmpty()) {
                     report.done.push_back(listed);
-                else
+                } else if (importOrder(mPedidos, listed, input, marcarStatus, report)) {
+                    report.done.push_back(listed);
+                    if (input.orderHandled)
+                        input.orderHandled(listed);
+                } else
                     report.leftOut << avisoPedidoReservado(idCerp);
             } catch (const db::Error& e) {
                 if (!pedidoRecusado(e))

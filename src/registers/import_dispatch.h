@@ -41,6 +41,9 @@ struct DispatchInput {
     std::function<MarcarStatus()> conectarCentral;
     // Writes one line (at most 255 characters) to the activity log; may be left empty.
     std::function<void(const QString& descricao)> registrarLog;
+    // Told, when set, of each order whose act and status went through (its position in the list),
+    // so that a front end can say what a failed run had already done.
+    std::function<void(int listed)> orderHandled = {};
 };
 
 // Imports every row mPedidos shows (its columns are those of PEDIDOS, in the same order) and

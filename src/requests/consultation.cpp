@@ -24,6 +24,13 @@ const QString kCheck = u"Check"_s;
 const QString kStatus = u"DS_PD_STATUS_PEDIDO_EXT"_s;
 const QString kCerp = u"ID_CERP"_s;
 
+// The consultation's columns of PEDIDOS, before its condition.
+const QString kSelecao =
+    u"SELECT ID_PEDIDO, ID_ATO, ID_CERP, DS_PD_TIPO_ATO_EXT, DT_PEDIDO, HR_PEDIDO, DT_STATUS, "
+    u"HR_STATUS, DT_SINCRONIA, HR_SINCRONIA, DS_PD_DS_TIPO_PEDIDO_EXT, DS_PD_FINALIDADE_EXT, "
+    u"DS_PD_STATUS_PEDIDO_EXT, DS_REQUERENTE, NU_VALOR_TOTAL, EXIGENCIA, ATO_GRATUITO FROM PEDIDOS "
+    u"WHERE "_s;
+
 QString errorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
@@ -120,12 +127,7 @@ std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate
     try {
         db::Transaction transaction(local);
         eConsulta = db::Dataset();
-        db::Statement query(
-            transaction,
-            u"SELECT ID_PEDIDO, ID_ATO, ID_CERP, DS_PD_TIPO_ATO_EXT, DT_PEDIDO, HR_PEDIDO, "
-            u"DT_STATUS, HR_STATUS, DT_SINCRONIA, HR_SINCRONIA, DS_PD_DS_TIPO_PEDIDO_EXT, "
-            u"DS_PD_FINALIDADE_EXT, DS_PD_STATUS_PEDIDO_EXT, DS_REQUERENTE, NU_VALOR_TOTAL, "
-            u"EXIGENCIA, ATO_GRATUITO FROM PEDIDOS WHERE DT_PEDIDO BETWEEN :D1 AND :D2"_s);
+        db::Statement query(transaction, kSelecao + u"DT_PEDIDO BETWEEN :D1 AND :D2"_s);
         query.bind(u"D1"_s, D1).bind(u"D2"_s, D2).execute();
         eConsulta = comCamposDeMemoria(db::Dataset::fromStatement(query));
         transaction.commit();
@@ -136,6 +138,27 @@ std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate
     }
     TGeral::Processando(false);
     return eConsulta.rowCount();
+}
+
+void ConsultarCerps(db::Connection& local, const QStringList& cerps, db::Dataset& eConsulta) {
+    db::Transaction transaction(local);
+    db::Statement query(transaction, kSelecao + u"ID_CERP = :ID_CERP"_s);
+    db::Dataset lidos;
+    for (const QString& cerp : cerps) {
+        query.bind(kCerp, cerp).execute();
+        const db::Dataset pedido = db::Dataset::fromStatement(query);
+        query.close();
+        if (lidos.columns().isEmpty())
+            lidos = db::Dataset(pedido.columns());
+        for (int row = 0; row < pedido.rowCount(); ++row) {
+            db::Dataset::Row values;
+            for (int column = 0; column < pedido.columns().size(); ++column)
+                values << pedido.value(row, column);
+            lidos.append(values);
+        }
+    }
+    transaction.commit();
+    eConsulta = comCamposDeMemoria(lidos);
 }
 
 void Marcar(db::Dataset& eConsulta, bool pCheck) {
@@ -166,24 +189,26 @@ bool Sincronizar(const Consulta& consulta, db::Dataset& eConsulta) {
     return true;
 }
 
-std::optional<QString> MudarStatus(const Consulta& consulta, db::Dataset& eConsulta,
-                                   const QString& status) {
+std::optional<MudancaStatus> MudarStatus(const Consulta& consulta, db::Dataset& eConsulta,
+                                         const QString& status) {
     if (eConsulta.eof())
         return std::nullopt;
-    const QString statusAntigo = eConsulta.field(kStatus).toString();
-    MarcarStatus(consulta.modulo, eConsulta.field(kCerp).toString(), status);
+    MudancaStatus mudanca{eConsulta.field(kStatus).toString(), false, false};
+    mudanca.centralAceitou =
+        MarcarStatus(consulta.modulo, eConsulta.field(kCerp).toString(), status);
     const QDateTime agora = platform::now();
     try {
         consulta.GerarLog(u"FCONSULTA"_s, agora.date(), agora.time(),
-                          u"MUDOU STATUS DE: "_s + statusAntigo + u" REALIZADO PARA: "_s + status,
+                          u"MUDOU STATUS DE: "_s + mudanca.statusAntigo + u" REALIZADO PARA: "_s +
+                              status,
                           consulta.usuario, consulta.maquina);
     } catch (const std::exception& e) {
         TGeral::Aviso(u"ERRO: "_s + errorText(e));
-        return statusAntigo;
+        return mudanca;
     }
     Marcar(eConsulta, true);
-    Sincronizar(consulta, eConsulta);
-    return statusAntigo;
+    mudanca.sincronizado = Sincronizar(consulta, eConsulta);
+    return mudanca;
 }
 
 db::Dataset LerPedido(db::Connection& local, const QString& idCerp) {

@@ -45,6 +45,10 @@ std::span<const EntradaStatus> entradasMudarStatus();
 std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate& D2,
                              db::Dataset& eConsulta);
 
+// Replaces eConsulta with the stored orders of these CERPs, in the order given, every mark clear;
+// a CERP that is not stored gives no row. Errors reach the caller.
+void ConsultarCerps(db::Connection& local, const QStringList& cerps, db::Dataset& eConsulta);
+
 // Sets every row's mark to pCheck.
 void Marcar(db::Dataset& eConsulta, bool pCheck);
 
@@ -54,11 +58,17 @@ void Marcar(db::Dataset& eConsulta, bool pCheck);
 // database or in eConsulta (marks included), the error has been shown and false is returned.
 bool Sincronizar(const Consulta& consulta, db::Dataset& eConsulta);
 
+// What a status change did.
+struct MudancaStatus {
+    QString statusAntigo; // the row's status before the change (StatusAntigo)
+    bool centralAceitou;  // the central took the new status
+    bool sincronizado;    // the change was logged and the rows synchronised afterwards
+};
+
 // Tells the central the current row's new status, logs the change whatever the central said,
-// marks every row and synchronises them. Returns the row's status before the change (StatusAntigo),
-// or nullopt when eConsulta has no row: then nothing is sent.
-std::optional<QString> MudarStatus(const Consulta& consulta, db::Dataset& eConsulta,
-                                   const QString& status);
+// marks every row and synchronises them. nullopt when eConsulta has no row: then nothing is sent.
+std::optional<MudancaStatus> MudarStatus(const Consulta& consulta, db::Dataset& eConsulta,
+                                         const QString& status);
 
 // The stored order with that ID_CERP, every column of PEDIDOS, positioned on its row.
 db::Dataset LerPedido(db::Connection& local, const QString& idCerp);

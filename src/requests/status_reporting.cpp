@@ -8,7 +8,7 @@ namespace requests {
 
 using namespace Qt::StringLiterals;
 
-void MarcarStatus(const CentralAccess& access, const QString& CERP, const QString& STATUS) {
+bool MarcarStatus(const CentralAccess& access, const QString& CERP, const QString& STATUS) {
     TGeral::Processando(true, u"Aguarde..."_s);
     try {
         const auto client = access.client();
@@ -16,9 +16,11 @@ void MarcarStatus(const CentralAccess& access, const QString& CERP, const QStrin
         client->marcarStatus(CERP, STATUS);
         TGeral::Processando(false);
         TGeral::Aviso(u"PROCEDIMENTO REALIZADO COM SUCESSO."_s);
+        return true;
     } catch (const std::exception& e) {
         TGeral::Processando(false);
         TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 

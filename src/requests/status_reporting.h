@@ -11,8 +11,9 @@
 namespace requests {
 
 // Tells the central that the order CERP now has the status STATUS and tells the clerk the
-// outcome. Changes no local data and never fails towards its caller: every error is shown.
-void MarcarStatus(const CentralAccess& access, const QString& CERP, const QString& STATUS);
+// outcome. Changes no local data and never fails towards its caller: every error is shown. True
+// when the central took the status.
+bool MarcarStatus(const CentralAccess& access, const QString& CERP, const QString& STATUS);
 
 // Marks every stored order still in "PAGAMENTO REALIZADO" as "EM EXECUÇÃO CARTÓRIO", at the
 // central and then locally, committing each row as soon as the central took it. Rows with a

@@ -35,6 +35,7 @@ TEST_F(ImportColumnOrder, EachValueLandsInTheColumnOfItsName) {
                              {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"CERTIDÃO DE ÔNUS REAIS"_s},
                              {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"PAGAMENTO REALIZADO"_s},
                              {u"ATO_GRATUITO"_s, u"N"_s},
+                             {u"DT_REPASSE"_s, QDate(2026, 3, 9)},
                              {u"NU_REQUISICAO"_s, u"REQ-2024-000017"_s},
                              {u"NU_PEDIDO"_s, u"PED-88"_s},
                              {u"NU_SELO_ORIGINAL"_s, u"EBXZ12345"_s}};

@@ -311,7 +311,9 @@ TEST_P(StatusChange, LogsTheChangeWhateverTheCentralSaidAndResynchronisesEveryRo
     const auto returned = requests::MudarStatus(consulta(), eConsulta, u"EM EXIGÊNCIA"_s);
 
     ASSERT_TRUE(returned);
-    EXPECT_EQ(*returned, old);
+    EXPECT_EQ(returned->statusAntigo, old);
+    EXPECT_EQ(returned->centralAceitou, c.current == 0);
+    EXPECT_TRUE(returned->sincronizado);
     ASSERT_GE(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts()[0].startsWith(QString::fromUtf8(c.firstWord)));
     const QList<QByteArray> marked = calls("marcarStatus");

@@ -61,6 +61,9 @@ void SimulatedCentral::route() {
                                  header(request, "Content-Type"), header(request, "SOAPAction"),
                                  body});
             bad = misbehaviour_;
+            if (bad.callsBeforeDown >= 0 && operationCalls_++ >= bad.callsBeforeDown) {
+                bad.httpStatus = 503;
+            }
         }
         if (bad.delay.count() > 0 && !pause(bad.delay)) {
             return;
@@ -149,6 +152,7 @@ QString SimulatedCentral::host() const {
 void SimulatedCentral::misbehave(const Misbehaviour& misbehaviour) {
     const std::lock_guard lock(mutex_);
     misbehaviour_ = misbehaviour;
+    operationCalls_ = 0;
 }
 
 void SimulatedCentral::onStateChanged(std::function<void(const CentralState&)> changed) {

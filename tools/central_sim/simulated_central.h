@@ -32,6 +32,9 @@ struct Misbehaviour {
     bool truncated = false;        // answer only the first half of the body
     std::chrono::milliseconds delay{0};
     int largeListing = 0; // listarPedidos answers this many orders
+    // After this many operation calls every further call is answered 503 with no body, as a
+    // central that went down in the middle of a run (negative: never).
+    int callsBeforeDown = -1;
     QString wsdlService = QStringLiteral("Service");
     QString wsdlPort = QStringLiteral("CustomAuthenticationEndpoint");
 };
@@ -84,6 +87,7 @@ private:
     CentralState state_;
     Misbehaviour misbehaviour_;
     std::vector<ReceivedRequest> requests_;
+    int operationCalls_ = 0;
     std::function<void(const CentralState&)> stateChanged_;
 };
 

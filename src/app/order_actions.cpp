@@ -1,0 +1,69 @@
+#include "app/order_actions.h"
+
+#include "app/data_module.h"
+#include "central/listing_request.h"
+#include "db/schema_toolkit.h"
+#include "platform/clock.h"
+#include "platform/system_info.h"
+#include "registers/import_dispatch.h"
+#include "requests/reenvio.h"
+
+using namespace Qt::StringLiterals;
+
+requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component) {
+    return {dm.FDCertidao, component, dm.centralSettings(), dm.centralAccount};
+}
+
+void prepararComponenteListagem(central::SoapComponent& HTTPRIO) {
+    HTTPRIO.beforeExecute = [](const QByteArray& request) {
+        return central::listingBeforeExecute(request, TGeral::DiretorioExe());
+    };
+}
+
+std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela) {
+    return [&dm, tela](const QString& descricao) {
+        const QDateTime agora = platform::now();
+        dm.GerarLog(tela, agora.date(), agora.time(), descricao, dm.vUsuario, dm.vMaquina);
+    };
+}
+
+bool ReenviarMarcados(Tdm& dm) {
+    registers::ImportContext context = dm.importContext();
+    return requests::Reenviar(context, dm.eConsulta, dm.vMaquina, registroDe(dm, u"FCONSULTA"_s));
+}
+
+bool ImportarListados(Tdm& dm, central::SoapComponent& HTTPRIO,
+                      const std::function<void(int listed)>& orderHandled) {
+    const requests::CentralAccess access = centralAccess(dm, HTTPRIO);
+    registers::ImportContext context = dm.importContext();
+    const registers::DispatchInput input{
+        dm.FDCertidao,
+        context,
+        {dm.managementParameter(u"PATH_RGI"_s), dm.managementParameter(u"PATH_NOTAS"_s),
+         dm.managementParameter(u"PATH_PROTESTO"_s),
+         TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm.FDCertidao).toString()},
+        dm.vMaquina,
+        // One client for the run, on the listing's component.
+        [&dm, &access]() -> registers::MarcarStatus {
+            std::shared_ptr<central::CentralClient> client = access.client();
+            return [&dm, client](const QString& idCerp, const QString& status) {
+                dm.SetSecurityHeader(*client);
+                client->marcarStatus(idCerp, status);
+            };
+        },
+        registroDe(dm, u"FPEDIDOS"_s),
+        orderHandled};
+    return registers::ImportarPedidos(dm.mPedidos, input);
+}
+
+requests::Consulta consultaDe(Tdm& dm, central::SoapComponent& HTTPRIO) {
+    return {centralAccess(dm, HTTPRIO),
+            centralAccess(dm, dm.soapComponent),
+            dm.codigoServentia(),
+            dm.vUsuario,
+            dm.vMaquina,
+            [&dm](const QString& Tela, const QDate& Data, const QTime& Hora,
+                  const QString& Descricao, const QString& Usuario, const QString& Maquina) {
+                dm.GerarLog(Tela, Data, Hora, Descricao, Usuario, Maquina);
+            }};
+}

@@ -1,0 +1,111 @@
+#include "arguments.h"
+
+#include <QRegularExpression>
+
+namespace cli {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Options that take values; every other option is a switch.
+const QStringList kWithValues{u"from"_s,        u"to"_s,   u"cerp"_s,
+                              u"mark-status"_s, u"user"_s, u"password-file"_s};
+const QStringList kSwitches{u"help"_s, u"json"_s};
+// Secrets must never be typed where other users and the shell's history can read them.
+const QStringList kSecrets{u"password"_s, u"senha"_s, u"pin"_s};
+
+} // namespace
+
+QString Invocation::value(const QString& option) const {
+    const QStringList values = options.value(option);
+    return values.isEmpty() ? QString() : values.first();
+}
+
+Invocation parseArguments(const QStringList& arguments) {
+    Invocation invocation;
+    QString pending; // the option whose values are being read
+    for (const QString& argument : arguments) {
+        if (argument == u"-h"_s) {
+            invocation.help = true;
+            continue;
+        }
+        if (argument.startsWith(u"--"_s)) {
+            QString name = argument.mid(2);
+            QString inlineValue;
+            const bool hasInline = name.contains(u'=');
+            if (hasInline) {
+                inlineValue = name.section(u'=', 1);
+                name = name.section(u'=', 0, 0);
+            }
+            if (kSecrets.contains(name))
+                throw UsageError(u"A SENHA NÃO PODE SER DADA NA LINHA DE COMANDO.\r\rUSE "
+                                 u"--password-file ARQUIVO (SÓ O DONO PODE LER), A VARIÁVEL "
+                                 u"SONDRELIA_PASSWORD OU DIGITE-A QUANDO FOR PEDIDA."_s);
+            if (kSwitches.contains(name)) {
+                if (hasInline)
+                    throw UsageError(u"A OPÇÃO --%1 NÃO RECEBE VALOR."_s.arg(name));
+                (name == u"help"_s ? invocation.help : invocation.json) = true;
+                pending.clear();
+                continue;
+            }
+            if (!kWithValues.contains(name))
+                throw UsageError(u"OPÇÃO DESCONHECIDA: %1"_s.arg(argument));
+            if (invocation.has(name) && name != u"cerp"_s)
+                throw UsageError(u"A OPÇÃO --%1 FOI DADA MAIS DE UMA VEZ."_s.arg(name));
+            invocation.options[name];
+            if (hasInline) {
+                invocation.options[name] << inlineValue;
+                pending.clear();
+            } else {
+                pending = name;
+            }
+            continue;
+        }
+        if (!pending.isEmpty()) {
+            // Only the re-send takes several values: its --cerp ID...
+            invocation.options[pending] << argument;
+            if (pending != u"cerp"_s || invocation.command != u"resend"_s)
+                pending.clear();
+            continue;
+        }
+        if (invocation.command.isEmpty()) {
+            invocation.command = argument;
+        } else if (invocation.command == u"tables"_s && argument == u"refresh"_s) {
+            invocation.command = u"tables refresh"_s;
+        } else {
+            throw UsageError(u"ARGUMENTO INESPERADO: %1"_s.arg(argument));
+        }
+    }
+    for (auto it = invocation.options.cbegin(); it != invocation.options.cend(); ++it) {
+        if (it.value().isEmpty() || it.value().contains(QString()))
+            throw UsageError(u"A OPÇÃO --%1 PRECISA DE UM VALOR."_s.arg(it.key()));
+    }
+    return invocation;
+}
+
+QDate parseDate(const QString& option, const QString& text, const QDate& today) {
+    const QString word = text.trimmed().toLower();
+    if (word == u"hoje"_s)
+        return today;
+    if (word == u"ontem"_s)
+        return today.addDays(-1);
+    static const QRegularExpression daysBefore(u"^hoje-(\\d{1,4})$"_s);
+    if (const auto match = daysBefore.match(word); match.hasMatch())
+        return today.addDays(-match.captured(1).toInt());
+    for (const QString& format : {u"dd/MM/yyyy"_s, u"yyyy-MM-dd"_s}) {
+        const QDate date = QDate::fromString(text.trimmed(), format);
+        if (date.isValid())
+            return date;
+    }
+    throw UsageError(u"DATA INVÁLIDA EM --%1: \"%2\".\r\rUSE DD/MM/AAAA, AAAA-MM-DD, hoje, ontem "
+                     u"OU hoje-N."_s.arg(option, text));
+}
+
+bool validCerp(const QString& cerp) {
+    static const QRegularExpression guid(
+        u"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"_s);
+    return guid.match(cerp).hasMatch();
+}
+
+} // namespace cli

@@ -1,0 +1,42 @@
+#pragma once
+// The command line as typed: the command, its options and their values, read and checked before
+// anything is opened, so that bad usage changes nothing.
+
+#include "platform/text_error.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace cli {
+
+// Bad usage: the text says what is wrong; the command ends with exit code 2.
+class UsageError : public platform::TextError {
+public:
+    using TextError::TextError;
+};
+
+struct Invocation {
+    QString command;   // "check", "list", ... or "tables refresh"; empty for the general help
+    bool help = false; // --help
+    bool json = false; // --json
+    QMap<QString, QStringList> options; // option name without "--" -> its values, in order
+
+    bool has(const QString& option) const { return options.contains(option); }
+    // The one value of an option; empty text when absent.
+    QString value(const QString& option) const;
+};
+
+// Reads the arguments (without the program's name). Throws UsageError.
+Invocation parseArguments(const QStringList& arguments);
+
+// A date as the office writes it (DD/MM/YYYY), in ISO form (YYYY-MM-DD), or "hoje", "ontem" or
+// "hoje-N" (N days before today) for scheduled runs. Throws UsageError naming the option.
+QDate parseDate(const QString& option, const QString& text, const QDate& today);
+
+// True for a CERP written as the central writes it: 36 characters, hexadecimal digits in groups of
+// 8, 4, 4, 4 and 12 separated by hyphens.
+bool validCerp(const QString& cerp);
+
+} // namespace cli

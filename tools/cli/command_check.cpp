@@ -1,0 +1,94 @@
+// check: what start-up and the main window find, and whether the central answers.
+#include "commands.h"
+#include "output.h"
+
+#include "app/data_module.h"
+#include "app/order_actions.h"
+#include "app/startup.h"
+#include "db/schema_toolkit.h"
+#include "platform/dialogs.h"
+#include "platform/internet.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace cli {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One harmless authenticated call: the central is reachable, its certificate trusted and the
+// office's account accepted.
+bool centralAnswers(Tdm& dm, QString& error) {
+    try {
+        const auto client = centralAccess(dm, dm.soapComponent).client();
+        dm.SetSecurityHeader(*client);
+        client->listarPropriedade(u"LISTAR_STATUS_PEDIDO"_s, QString(), QString());
+        return true;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        TGeral::Aviso(u"ERRO: "_s + error);
+        return false;
+    }
+}
+
+} // namespace
+
+int runCheck(Tdm& dm, const Command& command) {
+    // Start-up got this far: both databases are open and the local one is at the current version;
+    // the register systems were connected as the main window connects them.
+    const bool systemsOk = !dm.terminated;
+    const bool online = TGeral::InternetDisponivel(dm.settings.internetCheckUrl);
+    QString centralError;
+    const bool central = centralAnswers(dm, centralError);
+    const QString url =
+        TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', dm.FDCertidao).toString();
+    auto office = [&dm](const char* column) {
+        return dm.gServentia.eof() ? QString()
+                                   : dm.gServentia.field(QString::fromLatin1(column)).toString();
+    };
+
+    if (command.json) {
+        QJsonArray systems;
+        for (int row = 0; row < dm.mSistemas.rowCount(); ++row)
+            systems.append(
+                QJsonObject{{u"sistema"_s, dm.mSistemas.value(row, u"SISTEMA"_s).toString()},
+                            {u"conectado"_s, dm.mSistemas.value(row, u"CONECTADO"_s).toBool()}});
+        printJson(QJsonObject{{u"versao"_s, dm.vVersao},
+                              {u"atualizacao"_s, dm.vAtualizacao},
+                              {u"versaoBanco"_s, dm.vVersaoAtual},
+                              {u"serventia"_s, office("CODIGO")},
+                              {u"descricao"_s, office("DESCRICAO")},
+                              {u"responsavel"_s, office("RESPONSAVEL")},
+                              {u"usuario"_s, dm.vUsuario},
+                              {u"maquina"_s, dm.vMaquina},
+                              {u"ambiente"_s, dm.ambienteTexto()},
+                              {u"urlWsdl"_s, url},
+                              {u"online"_s, online},
+                              {u"sistemas"_s, systems},
+                              {u"central"_s, central},
+                              {u"erroCentral"_s, central ? QJsonValue() : centralError}});
+    } else {
+        QList<std::pair<QString, QString>> lines{
+            {dm.vVersao.section(u':', 0, 0), dm.vVersao.section(u':', 1).trimmed()},
+            {dm.vAtualizacao.section(u':', 0, 0), dm.vAtualizacao.section(u':', 1).trimmed()},
+            {u"Banco SONDRELIA"_s, u"versão %1"_s.arg(dm.vVersaoAtual)},
+            {u"Serventia"_s, office("CODIGO") + u" - "_s + office("DESCRICAO")},
+            {u"Responsável"_s, office("RESPONSAVEL")},
+            {u"Usuário"_s, dm.vUsuario},
+            {u"Máquina"_s, dm.vMaquina},
+            {u"Ambiente"_s, dm.ambienteTexto()},
+            {u"URL"_s, url},
+            {u"Internet"_s, online ? u"COMPUTADOR ONLINE"_s : u"COMPUTADOR OFFLINE"_s}};
+        for (int row = 0; row < dm.mSistemas.rowCount(); ++row)
+            lines.append({dm.mSistemas.value(row, u"SISTEMA"_s).toString(),
+                          dm.mSistemas.value(row, u"CONECTADO"_s).toBool() ? u"CONECTADO"_s
+                                                                           : u"NÃO CONECTADO"_s});
+        lines.append({u"Central"_s, central ? u"RESPONDEU"_s : u"NÃO RESPONDEU"_s});
+        printOut(pairs(lines));
+    }
+    return central && systemsOk ? kDone : kFailed;
+}
+
+} // namespace cli
