@@ -1,7 +1,7 @@
 #include "app/qt_startup_windows.h"
 
 #include "app/login_window.h"
-#include "app/main_window.h"
+#include "app/principal_window.h"
 #include "ui/abrir_form.h"
 
 void QtStartupWindows::showLogin(Tdm& dm) {

@@ -1,6 +1,6 @@
 #include "app/app_environment.h"
 
-#include "app/main_window.h"
+#include "app/principal_window.h"
 #include "platform/clock.h"
 #include "platform/marker_files.h"
 #include "platform/support_code.h"

@@ -1,4 +1,4 @@
-#include "requests/window_fixture.h"
+#include "requests/windows/window_fixture.h"
 
 #include "platform/clock.h"
 #include "platform/marker_files.h"

@@ -1,11 +1,11 @@
-#include "app/consulta_window.h"
+#include "requests/windows/consulta_window.h"
 
 #include "app/data_module.h"
-#include "app/detalhes_window.h"
 #include "app/order_actions.h"
 #include "platform/dialogs.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
+#include "requests/windows/detalhes_window.h"
 #include "requirements/windows/exigencias_window.h"
 #include "ui/abrir_form.h"
 #include "ui/dataset_model.h"

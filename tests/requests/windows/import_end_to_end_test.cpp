@@ -1,10 +1,10 @@
-#include "requests/window_fixture.h"
+#include "requests/windows/window_fixture.h"
 
-#include "app/main_window.h"
-#include "app/pedidos_window.h"
+#include "app/principal_window.h"
 #include "demo/standins.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
+#include "requests/windows/pedidos_window.h"
 #include "testkit/firebird.h"
 
 #include <QDateEdit>

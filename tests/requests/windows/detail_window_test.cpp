@@ -1,6 +1,6 @@
-#include "app/detalhes_window.h"
 #include "db/decimal.h"
 #include "requests/order_list.h"
+#include "requests/windows/detalhes_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
-#include "app/pedidos_window.h"
+#include "requests/windows/pedidos_window.h"
 
 #include "app/data_module.h"
-#include "app/detalhes_window.h"
 #include "app/order_actions.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
 #include "requests/listing.h"
+#include "requests/windows/detalhes_window.h"
 #include "ui/abrir_form.h"
 #include "ui/icon.h"
 #include "ui/window_controls.h"

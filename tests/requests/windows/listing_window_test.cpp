@@ -1,11 +1,11 @@
-#include "requests/window_fixture.h"
+#include "requests/windows/window_fixture.h"
 #include "ui/grid_checks.h"
 
-#include "app/detalhes_window.h"
-#include "app/main_window.h"
-#include "app/pedidos_window.h"
+#include "app/principal_window.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
+#include "requests/windows/detalhes_window.h"
+#include "requests/windows/pedidos_window.h"
 #include "ui/modal_driver.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/parameters_window.h"
+#include "registers/windows/parametros_window.h"
 
 #include "app/data_module.h"
 #include "central/addresses.h"

@@ -1,10 +1,10 @@
 #include "app/app_environment.h"
 
-#include "app/main_window.h"
-#include "app/parameters_window.h"
+#include "app/principal_window.h"
 #include "central/addresses.h"
 #include "platform/clock.h"
 #include "platform/marker_files.h"
+#include "registers/windows/parametros_window.h"
 
 #include <QAction>
 #include <QApplication>

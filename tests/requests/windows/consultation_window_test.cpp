@@ -1,10 +1,10 @@
-#include "requests/window_fixture.h"
+#include "requests/windows/window_fixture.h"
 #include "ui/grid_checks.h"
 
-#include "app/consulta_window.h"
-#include "app/detalhes_window.h"
-#include "app/main_window.h"
+#include "app/principal_window.h"
 #include "platform/clock.h"
+#include "requests/windows/consulta_window.h"
+#include "requests/windows/detalhes_window.h"
 #include "requirements/windows/exigencias_window.h"
 #include "ui/modal_driver.h"
 

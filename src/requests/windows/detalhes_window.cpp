@@ -1,4 +1,4 @@
-#include "app/detalhes_window.h"
+#include "requests/windows/detalhes_window.h"
 
 #include "requests/order_details.h"
 
