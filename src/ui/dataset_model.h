@@ -39,6 +39,7 @@ public:
     // resuming shows it again, on the data set's current row.
     void suspend();
     void resume();
+    bool suspended() const { return suspended_; }
     // Sorts the data set ascending by the grid column's field.
     void sortByColumn(int column);
 
@@ -46,6 +47,25 @@ private:
     db::Dataset& data_;
     QList<GridColumn> columns_;
     bool suspended_ = false;
+};
+
+// Suspends the model for the guard's life: the grid shows the data set again however the refill
+// ends, an error included. A guard inside another leaves the resuming to the outer one.
+class SuspendGuard {
+public:
+    explicit SuspendGuard(DatasetModel& model) : model_(model), outer_(!model.suspended()) {
+        model_.suspend();
+    }
+    ~SuspendGuard() {
+        if (outer_)
+            model_.resume();
+    }
+    SuspendGuard(const SuspendGuard&) = delete;
+    SuspendGuard& operator=(const SuspendGuard&) = delete;
+
+private:
+    DatasetModel& model_;
+    bool outer_;
 };
 
 // A read-only grid on the model: whole-row selection, the columns' widths (see GridWidths; kept

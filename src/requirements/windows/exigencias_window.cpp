@@ -134,23 +134,25 @@ TFExigencias::TFExigencias(const requirements::ContextoExigencias& contexto, QSt
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFExigencias::mostrarExigencia);
 
-    model_->suspend();
-    eExigencias_ = requirements::abrirExigencias(contexto_.local, idCerp_);
-    model_->resume();
+    {
+        const ui::SuspendGuard suspenso(*model_);
+        eExigencias_ = requirements::abrirExigencias(contexto_.local, idCerp_);
+    }
     mostrarExigencia();
 }
 
 void TFExigencias::recarregarExigencias(bool ultima) {
     const int atual = eExigencias_.current();
-    model_->suspend();
-    // The list stays as it was when it cannot be read again.
-    ui::guarded(kLeituraExigencias, [&] {
-        eExigencias_ = requirements::abrirExigencias(contexto_.local, idCerp_);
-        const int last = eExigencias_.rowCount() - 1;
-        if (last >= 0)
-            eExigencias_.setCurrent(ultima ? last : std::clamp(atual, 0, last));
-    });
-    model_->resume();
+    {
+        const ui::SuspendGuard suspenso(*model_);
+        // The list stays as it was when it cannot be read again.
+        ui::guarded(kLeituraExigencias, [&] {
+            eExigencias_ = requirements::abrirExigencias(contexto_.local, idCerp_);
+            const int last = eExigencias_.rowCount() - 1;
+            if (last >= 0)
+                eExigencias_.setCurrent(ultima ? last : std::clamp(atual, 0, last));
+        });
+    }
     mostrarExigencia();
 }
 

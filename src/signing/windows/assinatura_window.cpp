@@ -132,33 +132,23 @@ QTableView* TFAssinatura::grid(const char* name, ui::DatasetModel* model) {
     return view;
 }
 
-void TFAssinatura::suspender() {
+void TFAssinatura::suspenso(const std::function<void()>& acao) {
     vAtivado = false;
-    for (auto* model : {xmlModel_, pdfModel_, atoModel_})
-        model->suspend();
-}
-
-void TFAssinatura::retomar() {
-    for (auto* model : {xmlModel_, pdfModel_, atoModel_})
-        model->resume();
+    {
+        const ui::SuspendGuard xml(*xmlModel_), pdf(*pdfModel_), ato(*atoModel_);
+        ui::guarded({}, acao);
+    }
     vAtivado = true;
 }
 
-// The grids come back whatever happens in the action; an unexpected error is one warning.
 void TFAssinatura::consultar() {
-    suspender();
-    ui::guarded({}, [this] {
-        signing::Consultar(listas_, pastas_, {pkData1->date(), pkData2->date()});
-    });
-    retomar();
+    suspenso([this] { signing::Consultar(listas_, pastas_, {pkData1->date(), pkData2->date()}); });
 }
 
 void TFAssinatura::assinar() {
-    suspender();
-    ui::guarded({}, [this] {
+    suspenso([this] {
         signing::AssinarPares(listas_, pastas_, {pkData1->date(), pkData2->date()}, escolher_);
     });
-    retomar();
 }
 
 void TFAssinatura::seguir(QTableView* from, QTableView* to) {

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QDateEdit;
 class QLabel;
 class QTableView;
@@ -45,9 +47,9 @@ private:
     QTableView* grid(const char* name, ui::DatasetModel* model);
     void consultar();
     void assinar();
-    // While the lists are rebuilt the grids show nothing and do not follow each other.
-    void suspender();
-    void retomar();
+    // Runs an action that rebuilds the lists: meanwhile the grids show nothing and do not follow
+    // each other; they come back whatever happens in it, an unexpected error being one warning.
+    void suspenso(const std::function<void()>& acao);
     void seguir(QTableView* from, QTableView* to);
 
     signing::PastasAssinatura pastas_;
