@@ -54,12 +54,13 @@ public:
         dm.VerificarConexoes();
         dm.VerificarNovoRgi();
         central::SoapComponent HTTPRIO;
-        prepararComponenteListagem(HTTPRIO);
+        db::Dataset mPedidos;
+        requests::prepararComponenteListagem(HTTPRIO);
         const QDate day = QDate::fromString(kDay, u"dd/MM/yyyy"_s);
         listed = requests::ListarPedidos(centralAccess(dm, HTTPRIO),
-                                         {dm.codigoServentia(), {}, day, day}, dm.mPedidos)
+                                         {dm.codigoServentia(), {}, day, day}, mPedidos)
                      .value_or(0);
-        imported = ImportarListados(dm, HTTPRIO);
+        imported = ImportarListados(dm, mPedidos, HTTPRIO);
     }
     int listed = 0;
     bool imported = false;

@@ -81,8 +81,6 @@ public:
     db::Dataset gServentia;  // SERVENTIA in CODIGO order; the office is the first row
     db::Dataset eParametros; // the local PARAMETROS row
     db::Dataset eMaquinas;   // this workstation's MAQUINAS row
-    db::Dataset mPedidos;    // the orders listed from the central, columns of PEDIDOS
-    db::Dataset eConsulta;   // the consultation's stored orders with their marks
 
     // The data module's own SOAP component (windows that talk to the central have their own).
     central::SoapComponent soapComponent;
@@ -97,8 +95,6 @@ public:
     bool vLogin = false;
     QString vUsuario;
     bool vNewRgi = false;
-    // The order row the detail view shows: a dataset positioned on it.
-    const db::Dataset* vDataSet = nullptr;
 
     // Wrong support codes in a row slow every support prompt of the run down.
     platform::SupportCodeGuard supportGuard;

@@ -1,10 +1,8 @@
 #include "app/order_actions.h"
 
 #include "app/data_module.h"
-#include "central/listing_request.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
-#include "platform/system_info.h"
 #include "registers/import_dispatch.h"
 #include "requests/reenvio.h"
 
@@ -14,12 +12,6 @@ requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component
     return {dm.FDCertidao, component, dm.centralSettings(), dm.centralAccount};
 }
 
-void prepararComponenteListagem(central::SoapComponent& HTTPRIO) {
-    HTTPRIO.beforeExecute = [](const QByteArray& request) {
-        return central::listingBeforeExecute(request, TGeral::DiretorioExe());
-    };
-}
-
 std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela) {
     return [&dm, tela](const QString& descricao) {
         const QDateTime agora = platform::now();
@@ -27,12 +19,12 @@ std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString&
     };
 }
 
-bool ReenviarMarcados(Tdm& dm) {
+bool ReenviarMarcados(Tdm& dm, db::Dataset& eConsulta) {
     registers::ImportContext context = dm.importContext();
-    return requests::Reenviar(context, dm.eConsulta, dm.vMaquina, registroDe(dm, u"FCONSULTA"_s));
+    return requests::Reenviar(context, eConsulta, dm.vMaquina, registroDe(dm, u"FCONSULTA"_s));
 }
 
-bool ImportarListados(Tdm& dm, central::SoapComponent& HTTPRIO,
+bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HTTPRIO,
                       const std::function<void(int listed)>& orderHandled) {
     const requests::CentralAccess access = centralAccess(dm, HTTPRIO);
     registers::ImportContext context = dm.importContext();
@@ -53,7 +45,7 @@ bool ImportarListados(Tdm& dm, central::SoapComponent& HTTPRIO,
         },
         registroDe(dm, u"FPEDIDOS"_s),
         orderHandled};
-    return registers::ImportarPedidos(dm.mPedidos, input);
+    return registers::ImportarPedidos(mPedidos, input);
 }
 
 requests::Consulta consultaDe(Tdm& dm, central::SoapComponent& HTTPRIO) {

@@ -13,21 +13,18 @@ class Tdm;
 // The central through the given SOAP component (a window's own, or the data module's).
 requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component);
 
-// The listing's own component: its requests are rewritten, and the last one kept beside the
-// executable, before they are sent.
-void prepararComponenteListagem(central::SoapComponent& HTTPRIO);
-
 // Writes a line of the activity log for the screen named, under the logged-in user and this
 // computer.
 std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela);
 
-// "Reenviar" of the consultation: the marked stored orders written again into their systems.
-bool ReenviarMarcados(Tdm& dm);
+// "Reenviar" of the consultation: the marked stored orders of eConsulta written again into their
+// systems.
+bool ReenviarMarcados(Tdm& dm, db::Dataset& eConsulta);
 
-// "Importar" of the listing: every order dm.mPedidos shows, the statuses told through the
-// listing's component with one client for the run. orderHandled, when set, hears of each order
+// "Importar" of the listing: every order mPedidos shows, the statuses told through the listing's
+// component with one client for the run. orderHandled, when set, hears of each order
 // whose act and status went through. True when the whole run succeeded.
-bool ImportarListados(Tdm& dm, central::SoapComponent& HTTPRIO,
+bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HTTPRIO,
                       const std::function<void(int listed)>& orderHandled = {});
 
 // What the consultation's actions need: its listing calls go through the window's component, the

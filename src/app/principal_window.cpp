@@ -4,6 +4,7 @@
 #include "app/office_code.h"
 #include "app/startup.h"
 #include "app/support_menu.h"
+#include "app/window_inputs.h"
 #include "central/reference_tables.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
@@ -12,9 +13,6 @@
 #include "platform/marker_files.h"
 #include "platform/system_info.h"
 #include "registers/register_systems.h"
-#include "registers/windows/parametros_window.h"
-#include "requests/windows/consulta_window.h"
-#include "requests/windows/pedidos_window.h"
 #include "signing/windows/assinatura_window.h"
 #include "signing/windows/certificado_window.h"
 #include "support/update_swap.h"
@@ -112,16 +110,16 @@ void TFPrincipal::buildTopBand() {
                    ui::icon(QStringLiteral("system-software-update"), QStyle::SP_BrowserReload));
     connect(SbAtualizar, &QToolButton::clicked, this, &TFPrincipal::atualizarSistema);
     connect(SbConsultar, &QToolButton::clicked, this,
-            [this] { TGeral::AbrirForm<TFConsulta>(dm_); });
+            [this] { TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });
     connect(sbAssinar, &QToolButton::clicked, this, &TFPrincipal::abrirAssinatura);
     // The button also shows the environment the window may have changed; the menu item does not.
     connect(SbParametros, &QToolButton::clicked, this, [this] {
-        TGeral::AbrirForm<TFParametros>(dm_);
+        TGeral::AbrirForm<TFParametros>(parametrosInput(dm_));
         VerificarConexoes();
         showEnvironment();
     });
     connect(SbListarPedidos, &QToolButton::clicked, this,
-            [this] { TGeral::AbrirForm<TFPedidos>(dm_); });
+            [this] { TGeral::AbrirForm<TFPedidos>(pedidosInput(dm_)); });
     connect(sbWebsite, &QToolButton::clicked, this,
             [this] { TGeral::AbrirArquivo(websiteAddress(), false); });
     lbVersao = new QLabel(dm_.vVersao, this);
@@ -137,17 +135,18 @@ void TFPrincipal::buildMenu() {
     auto* listarPedidos = sondrelia->addAction(QStringLiteral("Listar Pedidos"));
     listarPedidos->setObjectName(QStringLiteral("MnListarPedidos"));
     connect(listarPedidos, &QAction::triggered, this,
-            [this] { TGeral::AbrirForm<TFPedidos>(dm_); });
+            [this] { TGeral::AbrirForm<TFPedidos>(pedidosInput(dm_)); });
     auto* consultar = sondrelia->addAction(QStringLiteral("Consultar"));
     consultar->setObjectName(QStringLiteral("MnConsultar"));
-    connect(consultar, &QAction::triggered, this, [this] { TGeral::AbrirForm<TFConsulta>(dm_); });
+    connect(consultar, &QAction::triggered, this,
+            [this] { TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });
     auto* assinatura = sondrelia->addAction(QStringLiteral("Assinatura Eletrônica"));
     assinatura->setObjectName(QStringLiteral("MnAssinatura"));
     connect(assinatura, &QAction::triggered, this, &TFPrincipal::abrirAssinatura);
     auto* parametros = configuracoes->addAction(QStringLiteral("Parâmetros"));
     parametros->setObjectName(QStringLiteral("MnParametros"));
     connect(parametros, &QAction::triggered, this, [this] {
-        TGeral::AbrirForm<TFParametros>(dm_);
+        TGeral::AbrirForm<TFParametros>(parametrosInput(dm_));
         VerificarConexoes();
     });
     miAtualizarTabelas = webService->addAction(QStringLiteral("Atualizar Tabelas"));

@@ -1,7 +1,9 @@
 #include "requests/listing.h"
 
+#include "central/listing_request.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/system_info.h"
 #include "requests/order_list.h"
 #include "requests/period.h"
 
@@ -62,6 +64,12 @@ std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery
                       QString::fromUtf8(e.what()));
         return std::nullopt;
     }
+}
+
+void prepararComponenteListagem(central::SoapComponent& HTTPRIO) {
+    HTTPRIO.beforeExecute = [](const QByteArray& request) {
+        return central::listingBeforeExecute(request, TGeral::DiretorioExe());
+    };
 }
 
 } // namespace requests

@@ -27,4 +27,8 @@ struct ListingQuery {
 std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& query,
                                  db::Dataset& mPedidos);
 
+// The listing's own component: its requests are rewritten, and the last one kept beside the
+// executable, before they are sent.
+void prepararComponenteListagem(central::SoapComponent& HTTPRIO);
+
 } // namespace requests

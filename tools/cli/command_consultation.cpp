@@ -31,18 +31,18 @@ void printRows(const db::Dataset& eConsulta, const Command& command) {
                  u"Quantidade: %1\n"_s.arg(eConsulta.rowCount()));
 }
 
-// The stored orders of the command's CERPs in dm.eConsulta; false, with the CERPs that are not
+// The stored orders of the command's CERPs in eConsulta; false, with the CERPs that are not
 // stored shown, when one of them is missing.
-bool consultarCerps(Tdm& dm, const Command& command) {
+bool consultarCerps(Tdm& dm, const Command& command, db::Dataset& eConsulta) {
     try {
-        requests::ConsultarCerps(dm.FDCertidao, command.cerps, dm.eConsulta);
+        requests::ConsultarCerps(dm.FDCertidao, command.cerps, eConsulta);
     } catch (const std::exception& e) {
         TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
         return false;
     }
     QStringList missing;
     for (const QString& cerp : command.cerps) {
-        if (!dm.eConsulta.locate(u"ID_CERP"_s, cerp))
+        if (!eConsulta.locate(u"ID_CERP"_s, cerp))
             missing << u" - "_s + cerp;
     }
     if (missing.isEmpty())
@@ -56,53 +56,55 @@ bool consultarCerps(Tdm& dm, const Command& command) {
 } // namespace
 
 int runSync(Tdm& dm, const Command& command) {
-    const auto found = requests::Consultar(dm.FDCertidao, command.from, command.to, dm.eConsulta);
+    db::Dataset eConsulta;
+    const auto found = requests::Consultar(dm.FDCertidao, command.from, command.to, eConsulta);
     if (!found)
         return kFailed;
-    requests::Marcar(dm.eConsulta, true);
+    requests::Marcar(eConsulta, true);
     central::SoapComponent HTTPRIO;
-    if (!requests::Sincronizar(consultaDe(dm, HTTPRIO), dm.eConsulta))
+    if (!requests::Sincronizar(consultaDe(dm, HTTPRIO), eConsulta))
         return kFailed;
-    printRows(dm.eConsulta, command);
+    printRows(eConsulta, command);
     return kDone;
 }
 
 int runResend(Tdm& dm, const Command& command) {
-    if (!consultarCerps(dm, command))
+    db::Dataset eConsulta;
+    if (!consultarCerps(dm, command, eConsulta))
         return kFailed;
     // One order at a time, so that a failure can say which acts were already written again.
     QList<int> resent;
-    for (int row = 0; row < dm.eConsulta.rowCount(); ++row) {
-        requests::Marcar(dm.eConsulta, false);
-        dm.eConsulta.setValue(row, u"Check"_s, true);
-        if (!ReenviarMarcados(dm)) {
-            printRows(rowsAt(dm.eConsulta, resent), command);
+    for (int row = 0; row < eConsulta.rowCount(); ++row) {
+        requests::Marcar(eConsulta, false);
+        eConsulta.setValue(row, u"Check"_s, true);
+        if (!ReenviarMarcados(dm, eConsulta)) {
+            printRows(rowsAt(eConsulta, resent), command);
             if (resent.isEmpty())
                 return kFailed;
             printMessage(u"O REENVIO PAROU NO MEIO: %1 DE %2 PEDIDOS JÁ FORAM REENVIADOS (LISTADOS "
                          u"NA SAÍDA)."_s.arg(resent.size())
-                             .arg(dm.eConsulta.rowCount()));
+                             .arg(eConsulta.rowCount()));
             return kPartlyDone;
         }
         resent << row;
     }
-    printRows(dm.eConsulta, command);
+    printRows(eConsulta, command);
     return kDone;
 }
 
 int runStatus(Tdm& dm, const Command& command) {
-    if (!consultarCerps(dm, command))
+    db::Dataset eConsulta;
+    if (!consultarCerps(dm, command, eConsulta))
         return kFailed;
     central::SoapComponent HTTPRIO;
-    const auto mudanca =
-        requests::MudarStatus(consultaDe(dm, HTTPRIO), dm.eConsulta, command.status);
+    const auto mudanca = requests::MudarStatus(consultaDe(dm, HTTPRIO), eConsulta, command.status);
     if (!mudanca || !mudanca->centralAceitou)
         return kFailed;
     if (command.json) {
         printJson(QJsonObject{{u"statusAnterior"_s, mudanca->statusAntigo},
                               {u"statusEnviado"_s, command.status},
                               {u"sincronizado"_s, mudanca->sincronizado},
-                              {u"pedido"_s, jsonRows(dm.eConsulta, {u"Check"_s}).first()}});
+                              {u"pedido"_s, jsonRows(eConsulta, {u"Check"_s}).first()}});
     } else {
         printOut(
             u"%1: %2 -> %3\n"_s.arg(command.cerps.first(), mudanca->statusAntigo, command.status));

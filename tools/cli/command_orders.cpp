@@ -25,13 +25,14 @@ const QList<Column> kListingColumns{{u"ID_CERP"_s, u"CERP"_s},
                                     {u"DS_REQUERENTE"_s, u"Requerente"_s},
                                     {u"NU_VALOR_TOTAL"_s, u"Total"_s}};
 
-// The listing into dm.mPedidos, on the listing's own component; nullopt after a failure, which
-// has been shown.
-std::optional<int> listar(Tdm& dm, central::SoapComponent& HTTPRIO, const Command& command) {
-    prepararComponenteListagem(HTTPRIO);
+// The listing into mPedidos, on the listing's own component; nullopt after a failure, which has
+// been shown.
+std::optional<int> listar(Tdm& dm, central::SoapComponent& HTTPRIO, const Command& command,
+                          db::Dataset& mPedidos) {
+    requests::prepararComponenteListagem(HTTPRIO);
     const requests::ListingQuery query{dm.codigoServentia(), command.cerps.value(0), command.from,
                                        command.to};
-    return requests::ListarPedidos(centralAccess(dm, HTTPRIO), query, dm.mPedidos);
+    return requests::ListarPedidos(centralAccess(dm, HTTPRIO), query, mPedidos);
 }
 
 QStringList cerpsOf(const db::Dataset& rows, const QList<int>& positions) {
@@ -45,28 +46,29 @@ QStringList cerpsOf(const db::Dataset& rows, const QList<int>& positions) {
 
 int runList(Tdm& dm, const Command& command) {
     central::SoapComponent HTTPRIO;
-    if (!listar(dm, HTTPRIO, command))
+    db::Dataset mPedidos;
+    if (!listar(dm, HTTPRIO, command, mPedidos))
         return kFailed;
     if (command.json)
-        printJson(jsonRows(dm.mPedidos));
+        printJson(jsonRows(mPedidos));
     else
-        printOut(table(dm.mPedidos, kListingColumns) +
-                 u"Quantidade: %1\n"_s.arg(dm.mPedidos.rowCount()));
+        printOut(table(mPedidos, kListingColumns) + u"Quantidade: %1\n"_s.arg(mPedidos.rowCount()));
     return kDone;
 }
 
 int runImport(Tdm& dm, const Command& command) {
     central::SoapComponent HTTPRIO;
-    if (!listar(dm, HTTPRIO, command))
+    db::Dataset mPedidos;
+    if (!listar(dm, HTTPRIO, command, mPedidos))
         return kFailed;
-    const db::Dataset listed = dm.mPedidos; // the import empties the list when it succeeds
+    const db::Dataset listed = mPedidos; // the import empties the list when it succeeds
     QList<int> handled;
     QList<int> all;
     for (int row = 0; row < listed.rowCount(); ++row)
         all << row;
     const bool imported =
-        listed.isEmpty() ||
-        ImportarListados(dm, HTTPRIO, [&handled](int listedRow) { handled << listedRow; });
+        listed.isEmpty() || ImportarListados(dm, mPedidos, HTTPRIO,
+                                             [&handled](int listedRow) { handled << listedRow; });
     const QList<int>& done = imported ? all : handled;
     const int code = imported ? kDone : (handled.isEmpty() ? kFailed : kPartlyDone);
     const db::Dataset doneRows = rowsAt(listed, done);

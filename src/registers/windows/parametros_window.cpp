@@ -1,7 +1,5 @@
 #include "registers/windows/parametros_window.h"
 
-#include "app/data_module.h"
-#include "central/addresses.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
@@ -56,11 +54,12 @@ QVariant typedAmount(const QLineEdit* edit) {
 
 } // namespace
 
-TFParametros::TFParametros(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TFParametros::TFParametros(registers::ParametrosInput input, QWidget* parent)
+    : QDialog(parent), input_(std::move(input)) {
     setObjectName(QStringLiteral("FParametros"));
     setWindowTitle(QStringLiteral("PARÂMETROS"));
-    ambiente_ = dm.localParameter(QStringLiteral("AMBIENTE"));
-    url_ = dm.localParameter(QStringLiteral("URLWSDL"));
+    ambiente_ = input_.atuais.ambiente;
+    url_ = input_.atuais.urlWsdl;
 
     PC = new QTabWidget(this);
     PC->addTab(buildConexoes(), QStringLiteral("Conexões"));
@@ -92,7 +91,7 @@ TFParametros::TFParametros(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) 
     layout->addLayout(buttons);
 
     CarregarPedidos();
-    const bool kelvo = dm.vUsuario == kKelvo;
+    const bool kelvo = input_.usuario == kKelvo;
     ckRTD->setEnabled(kelvo);
     edDiretorio->setEnabled(kelvo);
     habilitarCustas();
@@ -102,15 +101,15 @@ QWidget* TFParametros::buildConexoes() {
     tbConexoes = new QWidget(this);
     tbConexoes->setObjectName(QStringLiteral("tbConexoes"));
     auto* form = new QFormLayout(tbConexoes);
-    edBDNotas = shownOnly(tbConexoes, dm_.managementParameter(QStringLiteral("PATH_NOTAS")));
-    edBDRGI = shownOnly(tbConexoes, dm_.managementParameter(QStringLiteral("PATH_RGI")));
-    edBDPROTESTO = shownOnly(tbConexoes, dm_.managementParameter(QStringLiteral("PATH_PROTESTO")));
+    edBDNotas = shownOnly(tbConexoes, input_.pathNotas);
+    edBDRGI = shownOnly(tbConexoes, input_.pathRgi);
+    edBDPROTESTO = shownOnly(tbConexoes, input_.pathProtesto);
     form->addRow(QStringLiteral("Banco de Dados de Notas"), edBDNotas);
     form->addRow(QStringLiteral("Banco de Dados de RGI"), edBDRGI);
     form->addRow(QStringLiteral("Banco de Dados de Protesto"), edBDPROTESTO);
     ckRTD = new QCheckBox(QStringLiteral("RTD - Registro de Títulos e Documentos"), tbConexoes);
     ckRTD->setObjectName(QStringLiteral("ckRTD"));
-    ckRTD->setChecked(dm_.localParameter(QStringLiteral("RTD")) == QStringLiteral("S"));
+    ckRTD->setChecked(input_.atuais.rtd == QStringLiteral("S"));
     form->addRow(ckRTD);
     return tbConexoes;
 }
@@ -207,7 +206,7 @@ QWidget* TFParametros::buildGeral() {
     edURL->setObjectName(QStringLiteral("edURL"));
     edURL->setReadOnly(true);
     form->addRow(QStringLiteral("URL WSDL"), edURL);
-    edDiretorio = new QLineEdit(dm_.managementParameter(QStringLiteral("PATH_SONDRELIA")), TBGeral);
+    edDiretorio = new QLineEdit(input_.atuais.pathSondrelia, TBGeral);
     edDiretorio->setObjectName(QStringLiteral("edDiretorio"));
     upperCase(edDiretorio);
     form->addRow(QStringLiteral("Diretório PDF + XML"), edDiretorio);
@@ -219,7 +218,7 @@ QWidget* TFParametros::buildGeral() {
 void TFParametros::CarregarPedidos() {
     cbNatureza->clear();
     try {
-        db::Transaction read(dm_.FDCertidao);
+        db::Transaction read(input_.local);
         db::Statement tipos(read, QStringLiteral("SELECT ID_TIPO_PEDIDO, DESCRICAO FROM "
                                                  "TIPO_PEDIDO ORDER BY ID_TIPO_PEDIDO"));
         tipos.execute();
@@ -233,7 +232,7 @@ void TFParametros::CarregarPedidos() {
 }
 
 void TFParametros::escolherAmbiente(int item) {
-    const auto settings = dm_.centralSettings();
+    const auto& settings = input_.settings;
     if (item == 0) {
         ambiente_ = QStringLiteral("P");
         url_ = central::productionWsdlAddress(settings);
@@ -246,13 +245,11 @@ void TFParametros::escolherAmbiente(int item) {
 
 void TFParametros::salvar() {
     try {
-        registers::SalvarParametros(
-            dm_.FDCertidao, dm_.FDGerencial,
-            {dm_.eParametros.eof() ? QVariant() : dm_.eParametros.field(QStringLiteral("VERSAO")),
-             ambiente_, url_, ckRTD->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
-             edDiretorio->text()});
-        dm_.reloadLocalParameters();
-        dm_.reloadManagementRecords();
+        registers::SalvarParametros(input_.local, input_.gerencial,
+                                    {input_.atuais.versao, ambiente_, url_,
+                                     ckRTD->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
+                                     edDiretorio->text()});
+        input_.recarregar();
     } catch (const db::Error& e) {
         TGeral::Aviso(e.text());
         return;
@@ -265,9 +262,9 @@ void TFParametros::escolherNatureza(int index) {
         return;
     try {
         const QString descricao = cbNatureza->itemText(index);
-        auto row = registers::AbrirTabelaCustas(dm_.FDCertidao, descricao);
+        auto row = registers::AbrirTabelaCustas(input_.local, descricao);
         if (row.eof())
-            row = registers::CriarTabelaCustas(dm_.FDCertidao, cbNatureza->itemData(index).toInt(),
+            row = registers::CriarTabelaCustas(input_.local, cbNatureza->itemData(index).toInt(),
                                                descricao);
         eTabCustas_ = std::move(row);
     } catch (const db::Error& e) {
@@ -295,7 +292,7 @@ void TFParametros::lerCustas() {
 bool TFParametros::gravarCustas() {
     try {
         lerCustas();
-        registers::GravarTabelaCustas(dm_.FDCertidao, *eTabCustas_);
+        registers::GravarTabelaCustas(input_.local, *eTabCustas_);
     } catch (const db::Error& e) {
         TGeral::Aviso(e.text());
         return false;
@@ -338,8 +335,7 @@ void TFParametros::habilitarCustas() {
 }
 
 double TFParametros::aliquotaIss() const {
-    const auto& row = dm_.gParametros;
-    return row.eof() ? 0 : registers::valorCusta(row.field(QStringLiteral("ALIQUOTA_ISS")));
+    return registers::valorCusta(input_.aliquotaIss);
 }
 
 void TFParametros::mostrarAliquota() {

@@ -4,10 +4,13 @@
 // the folder are stored by "Salvar" and discarded by "Cancelar" or Esc; a fee row is stored as
 // soon as another request type is chosen or the window closes.
 
+#include "central/addresses.h"
 #include "db/dataset.h"
+#include "registers/parameters.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -20,13 +23,31 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
-class Tdm;
+
+namespace registers {
+
+// What the parameters window reads from the office's run, and the reload after "Salvar".
+struct ParametrosInput {
+    db::Connection& local;     // FDCertidao: the fee table and the local PARAMETROS row
+    db::Connection& gerencial; // FDGerencial: the management PARAMETROS row
+    QString usuario;           // the logged-in user: only KELVO changes the RTD switch and folder
+    central::CentralSettings settings; // where the central is, for each environment's address
+    Parametros atuais;                 // the stored values the window starts from
+    QString pathNotas;                 // the register systems' locations, shown only
+    QString pathRgi;
+    QString pathProtesto;
+    QVariant aliquotaIss; // ALIQUOTA_ISS of the management row; null without one
+    // Re-reads both PARAMETROS rows once "Salvar" has stored them.
+    std::function<void()> recarregar;
+};
+
+} // namespace registers
 
 class TFParametros : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFParametros(Tdm& dm, QWidget* parent = nullptr);
+    explicit TFParametros(registers::ParametrosInput input, QWidget* parent = nullptr);
 
     // Fills the request types of the fee tab, each carrying its ID_TIPO_PEDIDO.
     void CarregarPedidos();
@@ -82,7 +103,7 @@ private:
     void mostrarAliquota();
     double aliquotaIss() const; // ALIQUOTA_ISS, in percent
 
-    Tdm& dm_;
+    registers::ParametrosInput input_;
     QString ambiente_;
     QString url_;
     std::optional<db::Dataset> eTabCustas_; // set while a fee row is being edited

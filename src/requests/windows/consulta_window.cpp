@@ -1,7 +1,5 @@
 #include "requests/windows/consulta_window.h"
 
-#include "app/data_module.h"
-#include "app/order_actions.h"
 #include "platform/dialogs.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
@@ -135,7 +133,8 @@ QTableView* fixarPrimeiraColuna(QTableView& grid, ConsultaModel& model) {
 
 } // namespace
 
-TFConsulta::TFConsulta(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TFConsulta::TFConsulta(requests::ConsultaInput input, QWidget* parent)
+    : QDialog(parent), input_(std::move(input)) {
     setObjectName(u"FConsulta"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -147,9 +146,8 @@ TFConsulta::TFConsulta(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     layout->addWidget(buildTopBar());
     Grid = new QTableView(this);
     Grid->setObjectName(u"Grid"_s);
-    dm.eConsulta = db::Dataset();
-    model_ = new ConsultaModel(dm.eConsulta, gridColumns(), this);
-    ui::setupGrid(*Grid, *model_, objectName() + u'/' + dm.vUsuario);
+    model_ = new ConsultaModel(eConsulta, gridColumns(), this);
+    ui::setupGrid(*Grid, *model_, objectName() + u'/' + input_.usuario);
     QTableView* fixa = fixarPrimeiraColuna(*Grid, *model_);
     connect(Grid, &QTableView::doubleClicked, this, &TFConsulta::abrirDetalhes);
     layout->addWidget(Grid, 1);
@@ -228,15 +226,16 @@ void TFConsulta::buildMenu() {
 }
 
 void TFConsulta::Marcar(bool pCheck) {
-    requests::Marcar(dm_.eConsulta, pCheck);
+    requests::Marcar(eConsulta, pCheck);
     model_->marcasMudaram();
 }
 
 void TFConsulta::consultar() {
-    model_->suspend();
-    const auto linhas =
-        requests::Consultar(dm_.FDCertidao, pkData1->date(), pkData2->date(), dm_.eConsulta);
-    model_->resume();
+    std::optional<int> linhas;
+    {
+        const ui::SuspendGuard suspenso(*model_);
+        linhas = requests::Consultar(input_.local, pkData1->date(), pkData2->date(), eConsulta);
+    }
     if (!linhas)
         return;
     pnQuantidade->setText(QString::number(*linhas));
@@ -246,53 +245,41 @@ void TFConsulta::consultar() {
         pkData1->setFocus();
 }
 
-requests::Consulta TFConsulta::consulta() {
-    return consultaDe(dm_, HTTPRIO);
-}
-
 void TFConsulta::sincronizar() {
-    pnQuantidade->setText(QString::number(dm_.eConsulta.rowCount()));
-    model_->suspend();
-    requests::Sincronizar(consulta(), dm_.eConsulta);
-    model_->resume();
+    pnQuantidade->setText(QString::number(eConsulta.rowCount()));
+    const ui::SuspendGuard suspenso(*model_);
+    requests::Sincronizar(input_.consulta(HTTPRIO), eConsulta);
 }
 
 void TFConsulta::mudarStatus(const QString& status) {
-    model_->suspend();
-    if (const auto mudanca = requests::MudarStatus(consulta(), dm_.eConsulta, status))
+    const ui::SuspendGuard suspenso(*model_);
+    if (const auto mudanca = requests::MudarStatus(input_.consulta(HTTPRIO), eConsulta, status))
         StatusAntigo = mudanca->statusAntigo;
-    model_->resume();
 }
 
 void TFConsulta::exigencias() {
-    if (dm_.eConsulta.eof())
+    if (eConsulta.eof())
         return;
-    const requirements::ContextoExigencias contexto{dm_.FDCertidao,        dm_.soapComponent,
-                                                    dm_.centralAccount,    dm_.centralSettings(),
-                                                    dm_.codigoServentia(), dm_.vUsuario};
     // The window does not open when the order's requirements cannot be read.
     ui::guarded(kLeituraExigencias, [&] {
-        TGeral::AbrirForm<TFExigencias>(contexto, dm_.eConsulta.field(u"ID_CERP"_s).toString());
+        TGeral::AbrirForm<TFExigencias>(input_.exigencias,
+                                        eConsulta.field(u"ID_CERP"_s).toString());
     });
 }
 
 void TFConsulta::reenviar() {
-    model_->suspend();
-    ReenviarMarcados(dm_);
-    model_->resume();
+    const ui::SuspendGuard suspenso(*model_);
+    input_.reenviar(eConsulta);
 }
 
 void TFConsulta::abrirDetalhes() {
-    if (dm_.eConsulta.eof())
+    if (eConsulta.eof())
         return;
     try {
         const db::Dataset ePedidos =
-            requests::LerPedido(dm_.FDCertidao, dm_.eConsulta.field(u"ID_CERP"_s).toString());
-        dm_.vDataSet = &ePedidos;
-        TGeral::AbrirForm<TFDetalhes>(*dm_.vDataSet);
-        dm_.vDataSet = nullptr;
+            requests::LerPedido(input_.local, eConsulta.field(u"ID_CERP"_s).toString());
+        TGeral::AbrirForm<TFDetalhes>(ePedidos);
     } catch (const std::exception& e) {
-        dm_.vDataSet = nullptr;
         TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
     }
 }
@@ -306,16 +293,16 @@ void TFConsulta::ponteiro(const QPoint& global) {
 }
 
 void TFConsulta::inverterMarca() {
-    if (Grid->cursor().shape() != Qt::PointingHandCursor || dm_.eConsulta.eof())
+    if (Grid->cursor().shape() != Qt::PointingHandCursor || eConsulta.eof())
         return;
-    dm_.eConsulta.setField(u"Check"_s, !dm_.eConsulta.field(u"Check"_s).toBool());
+    eConsulta.setField(u"Check"_s, !eConsulta.field(u"Check"_s).toBool());
     model_->marcasMudaram();
 }
 
 void TFConsulta::done(int result) {
     // Closing the window closes the query and discards the marks.
     model_->suspend();
-    dm_.eConsulta = db::Dataset();
+    eConsulta = db::Dataset();
     QDialog::done(result);
 }
 

@@ -4,10 +4,14 @@
 // details and its requirements, and re-sends the marked orders' acts to their register systems.
 
 #include "central/client.h"
+#include "db/dataset.h"
 #include "requests/consultation.h"
+#include "requirements/context.h"
 
 #include <QColor>
 #include <QDialog>
+
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -15,14 +19,29 @@ class QMenu;
 class QStatusBar;
 class QTableView;
 class QToolButton;
-class Tdm;
 class ConsultaModel;
+
+namespace requests {
+
+// What the consultation reads from the office's run, and the actions the program runs for it.
+struct ConsultaInput {
+    db::Connection& local; // FDCertidao: the stored orders
+    QString usuario;       // the logged-in user, under whom grid widths are kept
+    // What the consultation's actions need, the listing through the given window component.
+    std::function<Consulta(central::SoapComponent& HTTPRIO)> consulta;
+    // What the requirements window of an order needs.
+    requirements::ContextoExigencias exigencias;
+    // "Reenviar": the marked rows written again into their systems.
+    std::function<bool(db::Dataset& eConsulta)> reenviar;
+};
+
+} // namespace requests
 
 class TFConsulta : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFConsulta(Tdm& dm, QWidget* parent = nullptr);
+    explicit TFConsulta(requests::ConsultaInput input, QWidget* parent = nullptr);
 
     // The font colour of a free act's row and of the legend's square.
     static inline const QColor kCorGratuito{0, 101, 202};
@@ -51,6 +70,8 @@ public:
 
     // The window's own SOAP component: the synchronisation's listing goes through it.
     central::SoapComponent HTTPRIO;
+    // The stored orders listed, with their marks; closing the window discards them.
+    db::Dataset eConsulta;
 
     void done(int result) override;
 
@@ -58,8 +79,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the consultation's actions need from the data module and this window.
-    requests::Consulta consulta();
     QWidget* buildTopBar();
     void buildStatusBar();
     void buildMenu();
@@ -73,6 +92,6 @@ private:
     void ponteiro(const QPoint& global);
     void inverterMarca();
 
-    Tdm& dm_;
+    requests::ConsultaInput input_;
     ConsultaModel* model_;
 };

@@ -13,7 +13,7 @@ class TFDetalhes : public QDialog {
     Q_OBJECT
 
 public:
-    // `order` is positioned on the order to show (Tdm.vDataSet).
+    // `order` is positioned on the order to show.
     explicit TFDetalhes(const db::Dataset& order, QWidget* parent = nullptr);
 
     // The box under the caption; nullptr for an unknown caption.

@@ -1,9 +1,8 @@
 #include "requests/windows/pedidos_window.h"
 
-#include "app/data_module.h"
-#include "app/order_actions.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
+#include "requests/central_access.h"
 #include "requests/listing.h"
 #include "requests/windows/detalhes_window.h"
 #include "ui/abrir_form.h"
@@ -35,28 +34,30 @@ QList<ui::GridColumn> gridColumns() {
             {u"NU_VALOR_TOTAL"_s, 7, u"Total"_s}};
 }
 
-QString urlWsdl(Tdm& dm) {
-    return TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', dm.FDCertidao).toString();
+QString urlWsdl(db::Connection& local) {
+    return TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', local).toString();
 }
 
 } // namespace
 
-TFPedidos::TFPedidos(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TFPedidos::TFPedidos(requests::PedidosInput input, QWidget* parent)
+    : QDialog(parent), input_(std::move(input)) {
     setObjectName(u"FPedidos"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
-    setWindowTitle(u"PEDIDOS - Serventia: "_s + dm.codigoServentia() + u" - URL: "_s + urlWsdl(dm));
+    setWindowTitle(u"PEDIDOS - Serventia: "_s + input_.servico + u" - URL: "_s +
+                   urlWsdl(input_.local));
 
-    prepararComponenteListagem(HTTPRIO);
+    requests::prepararComponenteListagem(HTTPRIO);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildTopBar());
     Grid = new QTableView(this);
     Grid->setObjectName(u"Grid"_s);
-    model_ = new ui::DatasetModel(dm.mPedidos, gridColumns(), this);
-    ui::setupGrid(*Grid, *model_, objectName() + u'/' + dm.vUsuario);
+    model_ = new ui::DatasetModel(mPedidos, gridColumns(), this);
+    ui::setupGrid(*Grid, *model_, objectName() + u'/' + input_.usuario);
     connect(Grid, &QTableView::doubleClicked, this, &TFPedidos::abrirDetalhes);
     layout->addWidget(Grid, 1);
     buildStatusBar();
@@ -94,11 +95,14 @@ void TFPedidos::buildStatusBar() {
 }
 
 void TFPedidos::consultar() {
-    const requests::ListingQuery query{dm_.codigoServentia(), edPesquisa->text(), pkData1->date(),
+    const requests::ListingQuery query{input_.servico, edPesquisa->text(), pkData1->date(),
                                        pkData2->date()};
-    model_->suspend();
-    const auto shown = requests::ListarPedidos(centralAccess(dm_, HTTPRIO), query, dm_.mPedidos);
-    model_->resume();
+    std::optional<int> shown;
+    {
+        const ui::SuspendGuard suspenso(*model_);
+        shown = requests::ListarPedidos({input_.local, HTTPRIO, input_.settings, input_.account},
+                                        query, mPedidos);
+    }
     if (!shown)
         return;
     pnQuantidade->setText(QString::number(*shown));
@@ -110,24 +114,26 @@ void TFPedidos::consultar() {
 
 void TFPedidos::importar() {
     Grid->setUpdatesEnabled(false);
-    const bool imported = ImportarListados(dm_, HTTPRIO);
-    model_->resume();
+    bool imported = false;
+    {
+        const ui::SuspendGuard suspenso(*model_);
+        imported = input_.importar(mPedidos, HTTPRIO);
+    }
     Grid->setUpdatesEnabled(true);
     if (imported)
         pkData1->setFocus();
 }
 
 void TFPedidos::abrirDetalhes() {
-    if (dm_.mPedidos.eof())
+    if (mPedidos.eof())
         return;
-    dm_.vDataSet = &dm_.mPedidos;
-    TGeral::AbrirForm<TFDetalhes>(*dm_.vDataSet);
+    TGeral::AbrirForm<TFDetalhes>(mPedidos);
 }
 
 void TFPedidos::done(int result) {
     // Closing the window discards the list.
     model_->suspend();
-    dm_.mPedidos = db::Dataset();
+    mPedidos = db::Dataset();
     QDialog::done(result);
 }
 

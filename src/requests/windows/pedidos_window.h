@@ -3,9 +3,13 @@
 // opens an order's details and imports the listed orders into the register systems.
 
 #include "central/client.h"
+#include "db/dataset.h"
+#include "db/firebird.h"
 #include "ui/dataset_model.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -13,13 +17,28 @@ class QLineEdit;
 class QStatusBar;
 class QTableView;
 class QToolButton;
-class Tdm;
+
+namespace requests {
+
+// What the listing reads from the office's run, and the import the program runs for it.
+struct PedidosInput {
+    db::Connection& local;                  // FDCertidao: the service description's address
+    central::CentralSettings settings;      // where the central is
+    const central::CentralAccount& account; // the office's account at the central
+    QString servico;                        // the office's code at the central
+    QString usuario;                        // the logged-in user, under whom grid widths are kept
+    // "Importar": every order the list shows, the statuses told through the given component;
+    // true when the whole run succeeded.
+    std::function<bool(db::Dataset& mPedidos, central::SoapComponent& HTTPRIO)> importar;
+};
+
+} // namespace requests
 
 class TFPedidos : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFPedidos(Tdm& dm, QWidget* parent = nullptr);
+    explicit TFPedidos(requests::PedidosInput input, QWidget* parent = nullptr);
 
     QDateEdit* pkData1;
     QDateEdit* pkData2;
@@ -32,6 +51,8 @@ public:
 
     // The window's own SOAP component: the listing and the import's status calls go through it.
     central::SoapComponent HTTPRIO;
+    // The orders listed from the central, columns of PEDIDOS; closing the window discards them.
+    db::Dataset mPedidos;
 
     void done(int result) override;
 
@@ -45,6 +66,6 @@ private:
     void importar();
     void abrirDetalhes();
 
-    Tdm& dm_;
+    requests::PedidosInput input_;
     ui::DatasetModel* model_;
 };

@@ -1,6 +1,7 @@
 #include "app/app_environment.h"
 
 #include "app/principal_window.h"
+#include "app/window_inputs.h"
 #include "central/addresses.h"
 #include "platform/clock.h"
 #include "platform/marker_files.h"
@@ -51,7 +52,7 @@ protected:
     void withWindow(const QString& user, const std::function<void(Tdm&, TFParametros&)>& act) {
         windows.onMain = [&](Tdm& module) {
             module.vUsuario = user;
-            TFParametros window(module);
+            TFParametros window(parametrosInput(module));
             window.show();
             act(module, window);
         };

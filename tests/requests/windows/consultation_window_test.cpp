@@ -2,6 +2,7 @@
 #include "ui/grid_checks.h"
 
 #include "app/principal_window.h"
+#include "app/window_inputs.h"
 #include "platform/clock.h"
 #include "requests/windows/consulta_window.h"
 #include "requests/windows/detalhes_window.h"
@@ -52,12 +53,12 @@ protected:
     // The window on screen with today's orders listed, sorted by ID_PEDIDO.
     void withWindow(const std::function<void(Tdm&, TFConsulta&)>& act) {
         withDataModule([&act](Tdm& module) {
-            TFConsulta window(module);
+            TFConsulta window(consultaInput(module));
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             window.SbConsultar->click();
             // The grid shows the rows in the data set's order.
-            module.eConsulta.sortBy(u"ID_PEDIDO"_s);
+            window.eConsulta.sortBy(u"ID_PEDIDO"_s);
             window.Marcar(false);
             act(module, window);
         });
@@ -115,7 +116,7 @@ TEST_F(ConsultationWindow, EnterMovesToTheNextDateThenSearchesAndEscCloses) {
 }
 
 TEST_F(ConsultationWindow, OnlyThePointerBetweenNineAndFiftySevenTogglesTheMark) {
-    withWindow([](Tdm& dm, TFConsulta& window) {
+    withWindow([](Tdm&, TFConsulta& window) {
         const struct {
             int x;
             bool toggles;
@@ -128,9 +129,9 @@ TEST_F(ConsultationWindow, OnlyThePointerBetweenNineAndFiftySevenTogglesTheMark)
             QTest::mouseMove(area, QPoint(c.x, y));
             EXPECT_EQ(window.Grid->cursor().shape() == Qt::PointingHandCursor, c.toggles);
             QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(c.x, y));
-            EXPECT_EQ(dm.eConsulta.current(), 1);
+            EXPECT_EQ(window.eConsulta.current(), 1);
             EXPECT_EQ(checked(window, 1), c.toggles);
-            EXPECT_EQ(dm.eConsulta.value(1, u"Check"_s).toBool(), c.toggles);
+            EXPECT_EQ(window.eConsulta.value(1, u"Check"_s).toBool(), c.toggles);
             EXPECT_FALSE(checked(window, 0));
             // Any button toggles it back.
             QTest::mouseClick(area, Qt::RightButton, {}, QPoint(c.x, y));
@@ -194,7 +195,7 @@ TEST_F(ConsultationWindow, StatusChangeFromTheMenuLogsAndSynchronisesEveryRow) {
                   dm.vUsuario + u'@' + dm.vMaquina);
         EXPECT_EQ(localValue(u"SELECT COUNT(*) FROM PEDIDOS WHERE DT_SINCRONIA IS NULL"_s).toInt(),
                   0);
-        EXPECT_EQ(dm.eConsulta.value(1, u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(),
+        EXPECT_EQ(window.eConsulta.value(1, u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(),
                   u"EM EXECUÇÃO CARTÓRIO"_s);
         for (int row = 0; row < 3; ++row)
             EXPECT_FALSE(checked(window, row));
@@ -202,21 +203,19 @@ TEST_F(ConsultationWindow, StatusChangeFromTheMenuLogsAndSynchronisesEveryRow) {
 }
 
 TEST_F(ConsultationWindow, DoubleClickShowsTheStoredOrderAndExigenciasItsRequirements) {
-    withWindow([](Tdm& dm, TFConsulta& window) {
+    withWindow([](Tdm&, TFConsulta& window) {
         const QRect third = window.Grid->visualRect(window.Grid->model()->index(2, 3));
         ModalDriver driver;
         QString shownCerp;
-        driver.onNextModal([&shownCerp, &dm](QWidget& modal) {
+        driver.onNextModal([&shownCerp](QWidget& modal) {
             auto* details = qobject_cast<TFDetalhes*>(&modal);
             ASSERT_NE(details, nullptr);
-            ASSERT_NE(dm.vDataSet, nullptr);
             shownCerp = details->box(u"Id Cerp"_s)->text();
         });
         QTest::mouseClick(window.Grid->viewport(), Qt::LeftButton, {}, third.center());
         QTest::mouseDClick(window.Grid->viewport(), Qt::LeftButton, {}, third.center());
         EXPECT_TRUE(driver.acted());
         EXPECT_EQ(shownCerp, kFree);
-        EXPECT_EQ(dm.vDataSet, nullptr);
 
         ModalDriver requirements;
         bool opened = false;

@@ -1,6 +1,7 @@
 #include "requests/windows/window_fixture.h"
 
 #include "app/principal_window.h"
+#include "app/window_inputs.h"
 #include "demo/standins.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
@@ -66,7 +67,7 @@ protected:
 TEST_F(ImportEndToEnd, ListedOrdersBecomeActsAndAreMarkedAtTheCentralAndLocally) {
     withDataModule([this](Tdm& dm) {
         TFPrincipal main(dm); // connects the register systems
-        TFPedidos window(dm);
+        TFPedidos window(pedidosInput(dm));
         window.show();
         window.pkData1->setDate(QDate(2017, 5, 10));
         window.pkData2->setDate(QDate(2017, 5, 11));

@@ -2,6 +2,7 @@
 #include "ui/grid_checks.h"
 
 #include "app/principal_window.h"
+#include "app/window_inputs.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
 #include "requests/windows/detalhes_window.h"
@@ -44,7 +45,7 @@ protected:
 
     void withWindow(const std::function<void(Tdm&, TFPedidos&)>& act) {
         withDataModule([&act](Tdm& module) {
-            TFPedidos window(module);
+            TFPedidos window(pedidosInput(module));
             window.show();
             act(module, window);
         });
@@ -110,7 +111,7 @@ TEST_F(ListingWindow, OpensWithTodayTheOfficeAndTheAddressInItsCaption) {
 }
 
 TEST_F(ListingWindow, ConsultarFillsTheGridAndTheCount) {
-    withWindow([this](Tdm& dm, TFPedidos& window) {
+    withWindow([this](Tdm&, TFPedidos& window) {
         list(window, kMay10, kMay11);
         EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(u'|').toStdString();
         EXPECT_EQ(window.pnQuantidade->text(), u"2"_s);
@@ -121,7 +122,7 @@ TEST_F(ListingWindow, ConsultarFillsTheGridAndTheCount) {
         EXPECT_EQ(column(window, 3), (QStringList{u"1001"_s, u"1003"_s}));
         EXPECT_EQ(column(window, 8), (QStringList{u"87,31"_s, u"0,00"_s}));
         expectReadable(*window.Grid, {0, 1, 2, 4, 6});
-        EXPECT_EQ(dm.mPedidos.rowCount(), 2);
+        EXPECT_EQ(window.mPedidos.rowCount(), 2);
 
         // The listing window's own rewrite went out, and its copy keeps no password.
         QFile sent(QDir(TGeral::DiretorioExe()).filePath(u"EnviarRequest.txt"_s));
@@ -160,12 +161,12 @@ TEST_F(ListingWindow, FailureWarnsAndLeavesTheCountAlone) {
 }
 
 TEST_F(ListingWindow, TitleClickSortsAscendingByThatColumn) {
-    withWindow([](Tdm& dm, TFPedidos& window) {
+    withWindow([](Tdm&, TFPedidos& window) {
         window.edPesquisa->clear();
         list(window, kMay10, kMay11);
         clickTitle(window, u"Status"_s);
         EXPECT_EQ(column(window, 6), (QStringList{u"ATO GRATUITO"_s, u"PAGAMENTO REALIZADO"_s}));
-        EXPECT_EQ(dm.mPedidos.value(0, u"ID_CERP"_s), kFree);
+        EXPECT_EQ(window.mPedidos.value(0, u"ID_CERP"_s), kFree);
         clickTitle(window, u"Nº Pedido"_s);
         EXPECT_EQ(column(window, 3), (QStringList{u"1001"_s, u"1003"_s}));
         clickTitle(window, u"Total"_s);
@@ -174,7 +175,7 @@ TEST_F(ListingWindow, TitleClickSortsAscendingByThatColumn) {
 }
 
 TEST_F(ListingWindow, KeysMoveThroughTheDatesListAndClose) {
-    withWindow([this](Tdm& dm, TFPedidos& window) {
+    withWindow([this](Tdm&, TFPedidos& window) {
         window.pkData1->setDate(kMay10);
         window.pkData2->setDate(kMay11);
         QTest::keyClick(window.pkData1, Qt::Key_Return);
@@ -185,7 +186,7 @@ TEST_F(ListingWindow, KeysMoveThroughTheDatesListAndClose) {
         QTest::keyClick(window.Grid, Qt::Key_Escape);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Rejected);
-        EXPECT_TRUE(dm.mPedidos.columns().isEmpty()); // the list went with the window
+        EXPECT_TRUE(window.mPedidos.columns().isEmpty()); // the list went with the window
     });
 }
 
@@ -199,7 +200,7 @@ TEST_F(ListingWindow, TypedDateMovesOnFromDayToMonthToYear) {
 }
 
 TEST_F(ListingWindow, DoubleClickShowsTheCurrentOrdersDetails) {
-    withWindow([](Tdm& dm, TFPedidos& window) {
+    withWindow([](Tdm&, TFPedidos& window) {
         list(window, kMay10, kMay11);
         ModalDriver driver;
         QString shownCerp;
@@ -213,7 +214,7 @@ TEST_F(ListingWindow, DoubleClickShowsTheCurrentOrdersDetails) {
         QTest::mouseDClick(window.Grid->viewport(), Qt::LeftButton, {}, second.center());
         EXPECT_TRUE(driver.acted());
         EXPECT_EQ(shownCerp, kFree);
-        EXPECT_EQ(dm.vDataSet, &dm.mPedidos);
+        EXPECT_EQ(window.mPedidos.field(u"ID_CERP"_s), kFree); // the list's current row
         EXPECT_EQ(QGuiApplication::clipboard()->text(), kFree);
     });
 }
