@@ -10,13 +10,33 @@ namespace registers {
 
 namespace {
 
+// The re-send's columns of each system. Each list ends with the dates the act's date falls back
+// on when the transfer date is empty.
+constexpr const char* kColunasRgi =
+    "DT_PAGAMENTO, NU_RGI, DS_PD_DS_TIPO_PEDIDO_EXT, DS_OBS_ATO, NM_LIVRO, NU_FOLHA, "
+    "DS_REQUERENTE, TP_LOGRADOURO, DS_LOGRADOURO, DS_COMPLEMENTO_A, NU_NUMERO_A, "
+    "DS_COMPLEMENTO_B, NU_NUMERO_B, DS_BAIRRO, NU_LOGRADOURO, ID_PEDIDO, ID_CERP, DT_REPASSE, "
+    "ATO_GRATUITO, DT_PEDIDO";
+constexpr const char* kColunasNotas =
+    "ID_PEDIDO, DT_PEDIDO, DS_PD_DS_TIPO_PEDIDO_EXT, ID_CERP, NU_FOLHA, NU_ATO, NM_BUSCA, "
+    "DS_REQUERENTE, NM_PAI, NM_MAE, NU_CPF_CNPJ_BUSCA, DS_OBS_ATO, DT_REPASSE, NM_LIVRO, "
+    "ATO_GRATUITO, DT_PAGAMENTO";
+constexpr const char* kColunasProtesto =
+    "DT_PAGAMENTO, DS_PD_DS_TIPO_PEDIDO_EXT, NM_BUSCA, NU_CPF_CNPJ_BUSCA, DS_REQUERENTE, "
+    "NU_CPF_CNPJ, DS_OBS_ATO, ID_PEDIDO, ID_CERP, DT_REPASSE, ATO_GRATUITO, DT_PEDIDO";
+// The titles-and-documents and legal-entity registers share one statement.
+constexpr const char* kColunasRtdPj =
+    "ID_PEDIDO, DS_PD_DS_TIPO_PEDIDO_EXT, ID_CERP, DT_ATO, NM_LIVRO, NU_FOLHA, NU_ATO, "
+    "NU_ATO_ORIGEM, DT_PAGAMENTO, DS_REQUERENTE, NU_CPF_CNPJ_BUSCA, DS_OBS_ATO, DT_REPASSE, "
+    "DT_PEDIDO";
+
 // One row per kind. "TITULOS" is written without its accent, as the central sends it.
 constexpr ImportKind kKinds[] = {
-    {"IMÓVEIS", "RGI", &ImportarRGI, Precondition::PathRgi},
-    {"NOTAS", "NOTAS", &ImportarNotas, Precondition::PathNotas},
-    {"PROTESTO", "PROTESTO", &ImportarProtesto, Precondition::PathProtesto},
-    {"TITULOS E DOCUMENTOS", "RTD", &ImportarRTD, Precondition::LocalRtd},
-    {"PESSOA JURÍDICA", "PJ", &ImportarPJ, Precondition::LocalRtd},
+    {"IMÓVEIS", "RGI", &ImportarRGI, Precondition::PathRgi, kColunasRgi},
+    {"NOTAS", "NOTAS", &ImportarNotas, Precondition::PathNotas, kColunasNotas},
+    {"PROTESTO", "PROTESTO", &ImportarProtesto, Precondition::PathProtesto, kColunasProtesto},
+    {"TITULOS E DOCUMENTOS", "RTD", &ImportarRTD, Precondition::LocalRtd, kColunasRtdPj},
+    {"PESSOA JURÍDICA", "PJ", &ImportarPJ, Precondition::LocalRtd, kColunasRtdPj},
 };
 
 } // namespace

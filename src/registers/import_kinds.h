@@ -1,7 +1,7 @@
 #pragma once
 // The kind of an order (its DS_PD_TIPO_ATO_EXT) selects the register system that receives its act
 // and the import that writes it. The "Importar" path imports only when the kind's system is set
-// up; the re-send imports without asking.
+// up; the re-send imports without asking, from the columns its kind names.
 
 #include "db/dataset.h"
 #include "registers/import_context.h"
@@ -36,6 +36,8 @@ struct ImportKind {
     const char* system; // the register system's name
     ImportFunction import;
     Precondition precondition;
+    // The columns of PEDIDOS, comma-separated, that a re-send reads and hands to the import.
+    const char* colunasReenvio;
 };
 
 // Every kind that has an import, in the order they are tested.

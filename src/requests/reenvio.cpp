@@ -13,48 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList colunasReenvio(const registers::ImportKind& kind) {
-    const QString system = QString::fromUtf8(kind.system);
-    // Each list ends with the dates the act's date falls back on when the transfer date is empty.
-    if (system == u"RGI"_s)
-        return {u"DT_PAGAMENTO"_s,     u"NU_RGI"_s,        u"DS_PD_DS_TIPO_PEDIDO_EXT"_s,
-                u"DS_OBS_ATO"_s,       u"NM_LIVRO"_s,      u"NU_FOLHA"_s,
-                u"DS_REQUERENTE"_s,    u"TP_LOGRADOURO"_s, u"DS_LOGRADOURO"_s,
-                u"DS_COMPLEMENTO_A"_s, u"NU_NUMERO_A"_s,   u"DS_COMPLEMENTO_B"_s,
-                u"NU_NUMERO_B"_s,      u"DS_BAIRRO"_s,     u"NU_LOGRADOURO"_s,
-                u"ID_PEDIDO"_s,        u"ID_CERP"_s,       u"DT_REPASSE"_s,
-                u"ATO_GRATUITO"_s,     u"DT_PEDIDO"_s};
-    if (system == u"NOTAS"_s)
-        return {u"ID_PEDIDO"_s,   u"DT_PEDIDO"_s,         u"DS_PD_DS_TIPO_PEDIDO_EXT"_s,
-                u"ID_CERP"_s,     u"NU_FOLHA"_s,          u"NU_ATO"_s,
-                u"NM_BUSCA"_s,    u"DS_REQUERENTE"_s,     u"NM_PAI"_s,
-                u"NM_MAE"_s,      u"NU_CPF_CNPJ_BUSCA"_s, u"DS_OBS_ATO"_s,
-                u"DT_REPASSE"_s,  u"NM_LIVRO"_s,          u"ATO_GRATUITO"_s,
-                u"DT_PAGAMENTO"_s};
-    if (system == u"PROTESTO"_s)
-        return {u"DT_PAGAMENTO"_s,  u"DS_PD_DS_TIPO_PEDIDO_EXT"_s,
-                u"NM_BUSCA"_s,      u"NU_CPF_CNPJ_BUSCA"_s,
-                u"DS_REQUERENTE"_s, u"NU_CPF_CNPJ"_s,
-                u"DS_OBS_ATO"_s,    u"ID_PEDIDO"_s,
-                u"ID_CERP"_s,       u"DT_REPASSE"_s,
-                u"ATO_GRATUITO"_s,  u"DT_PEDIDO"_s};
-    // The titles-and-documents and legal-entity registers share one statement.
-    return {u"ID_PEDIDO"_s,
-            u"DS_PD_DS_TIPO_PEDIDO_EXT"_s,
-            u"ID_CERP"_s,
-            u"DT_ATO"_s,
-            u"NM_LIVRO"_s,
-            u"NU_FOLHA"_s,
-            u"NU_ATO"_s,
-            u"NU_ATO_ORIGEM"_s,
-            u"DT_PAGAMENTO"_s,
-            u"DS_REQUERENTE"_s,
-            u"NU_CPF_CNPJ_BUSCA"_s,
-            u"DS_OBS_ATO"_s,
-            u"DT_REPASSE"_s,
-            u"DT_PEDIDO"_s};
-}
-
 // Each marked order in a local transaction of its own that holds its claim while its act is
 // written, so that it is never written at two workstations at once.
 void reenviarMarcados(registers::ImportContext& context, db::Dataset& eConsulta,
@@ -89,7 +47,7 @@ void reenviarMarcados(registers::ImportContext& context, db::Dataset& eConsulta,
 } // namespace
 
 QString comandoReenvio(const registers::ImportKind& kind) {
-    return u"SELECT "_s + colunasReenvio(kind).join(u", "_s) +
+    return u"SELECT "_s + QString::fromUtf8(kind.colunasReenvio) +
            u" FROM PEDIDOS WHERE ID_PEDIDO = :ID_PEDIDO"_s;
 }
 

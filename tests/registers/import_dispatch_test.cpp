@@ -359,13 +359,14 @@ TEST(ImportKinds, PreconditionsReadTheirOwnSetting) {
         {Precondition::LocalRtd, {{}, {}, {}, {}}, false},
     };
     for (const auto& c : cases) {
-        const registers::ImportKind kind{"X", "X", nullptr, c.precondition};
+        const registers::ImportKind kind{"X", "X", nullptr, c.precondition, ""};
         EXPECT_EQ(registers::preconditionHolds(kind, c.settings), c.holds)
             << static_cast<int>(c.precondition);
     }
-    // Every kind of the table names a system and an import.
+    // Every kind of the table names a system, an import and the columns its re-send reads.
     for (const auto& kind : registers::importKinds()) {
         EXPECT_NE(kind.import, nullptr) << kind.kind;
+        EXPECT_STRNE(kind.colunasReenvio, "") << kind.kind;
         EXPECT_EQ(registers::findImportKind(QString::fromUtf8(kind.kind)), &kind) << kind.kind;
     }
 }
