@@ -2,8 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/locale.h"
-#include "requirements/windows/memo.h"
 #include "ui/date_field.h"
+#include "ui/memo.h"
 
 #include <QDateEdit>
 #include <QDoubleValidator>
@@ -49,7 +49,7 @@ TFCadastrarExigencia::TFCadastrarExigencia(const requirements::ContextoExigencia
     validator->setNotation(QDoubleValidator::StandardNotation);
     edValor->setValidator(validator);
     edValor->setAlignment(Qt::AlignRight);
-    MDescricao = requirements::memoLimitado(255, this);
+    MDescricao = ui::memoLimitado(255, this);
     btSalvar = new QPushButton(u"Salvar"_s, this);
     btCancelar = new QPushButton(u"Cancelar"_s, this);
     for (auto* button : {btSalvar, btCancelar}) {

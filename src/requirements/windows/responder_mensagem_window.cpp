@@ -1,7 +1,7 @@
 #include "requirements/windows/responder_mensagem_window.h"
 
 #include "requirements/actions.h"
-#include "requirements/windows/memo.h"
+#include "ui/memo.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -28,7 +28,7 @@ TFResponderMensagem::TFResponderMensagem(const requirements::ContextoExigencias&
     line->addWidget(new QLabel(u"Usuário:"_s, usuario));
     line->addWidget(lbUsuario, 1);
 
-    MDescricao = requirements::memoLimitado(255, this);
+    MDescricao = ui::memoLimitado(255, this);
     btSalvar = new QPushButton(u"Salvar"_s, this);
     btCancelar = new QPushButton(u"Cancelar"_s, this);
     for (auto* button : {btSalvar, btCancelar}) {

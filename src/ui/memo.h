@@ -1,13 +1,13 @@
 #pragma once
-// The memos of the requirement windows: a description field that holds at most a number of
-// characters.
+// A memo (multi-line text field) that holds at most a number of characters, as the requirement
+// windows' descriptions.
 
 class QPlainTextEdit;
 class QWidget;
 
-namespace requirements {
+namespace ui {
 
 // A memo that cuts whatever is typed or pasted beyond `maximo` characters.
 QPlainTextEdit* memoLimitado(int maximo, QWidget* parent);
 
-} // namespace requirements
+} // namespace ui

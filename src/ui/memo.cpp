@@ -1,9 +1,9 @@
-#include "requirements/windows/memo.h"
+#include "ui/memo.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-namespace requirements {
+namespace ui {
 
 QPlainTextEdit* memoLimitado(int maximo, QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
@@ -17,4 +17,4 @@ QPlainTextEdit* memoLimitado(int maximo, QWidget* parent) {
     return memo;
 }
 
-} // namespace requirements
+} // namespace ui
