@@ -10,6 +10,7 @@
 #include "db/migration_steps.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
+#include "platform/location.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "registers/fee_table.h"
@@ -58,7 +59,7 @@ void Tdm::Atualizacoes2016() {
         FDGerencial.execute(
             QStringLiteral("UPDATE PARAMETROS SET PATH_SONDRELIA=:PATH"),
             {{QStringLiteral("PATH"),
-              TGeral::Maiusculas(exeDir + QStringLiteral("ARQUIVOS") + exeDir.back())}});
+              platform::inPathCase(exeDir + QStringLiteral("ARQUIVOS") + exeDir.back())}});
         FDGerencial.execute(QStringLiteral("UPDATE PARAMETROS SET SONDRELIA='S'"));
         reloadManagementRecords();
     } catch (const db::Error& e) {

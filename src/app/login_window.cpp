@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "ui/error_report.h"
 #include "ui/icon.h"
+#include "ui/status_icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +30,8 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
         label->setAlignment(Qt::AlignCenter);
     ImInternalHash = new QLabel(this);
     ImInternalHash->setObjectName(QStringLiteral("ImInternalHash"));
-    const QIcon hashIcon = ui::icon(QStringLiteral("security-high"), QStyle::SP_VistaShield);
-    ImInternalHash->setPixmap(hashIcon.pixmap(16, 16, dm.vHash ? QIcon::Normal : QIcon::Disabled));
+    ImInternalHash->setPixmap(
+        ui::securityIcon().pixmap(16, 16, dm.vHash ? QIcon::Normal : QIcon::Disabled));
     ImInternalHash->setEnabled(dm.vHash);
 
     auto* title = new QLabel(QStringLiteral("LOGIN"), this);

@@ -22,6 +22,7 @@
 #include "ui/app_title.h"
 #include "ui/icon.h"
 #include "ui/open_target.h"
+#include "ui/status_icons.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -306,9 +307,8 @@ TFPrincipal::~TFPrincipal() {
 void TFPrincipal::VerificarConexoes() {
     dm_.VerificarConexoes();
     lsSistemas->clear();
-    const QIcon connected = ui::icon(QStringLiteral("emblem-ok"), QStyle::SP_DialogYesButton);
-    const QIcon disconnected =
-        ui::icon(QStringLiteral("emblem-unreadable"), QStyle::SP_DialogNoButton);
+    const QIcon connected = ui::connectedIcon();
+    const QIcon disconnected = ui::disconnectedIcon();
     const auto& list = dm_.mSistemas;
     for (int row = 0; row < list.rowCount(); ++row) {
         const bool on = list.value(row, QStringLiteral("CONECTADO")).toBool();

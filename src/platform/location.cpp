@@ -1,5 +1,7 @@
 #include "platform/location.h"
 
+#include "platform/text.h"
+
 namespace TGeral {
 
 QString ServidorDoCaminho(const QString& localizacao) {
@@ -18,3 +20,19 @@ QString BancoDoCaminho(const QString& localizacao) {
 }
 
 } // namespace TGeral
+
+namespace platform {
+
+bool pathsIgnoreCase() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString inPathCase(const QString& path) {
+    return pathsIgnoreCase() ? TGeral::Maiusculas(path) : path;
+}
+
+} // namespace platform

@@ -12,3 +12,13 @@ QString ServidorDoCaminho(const QString& localizacao);
 QString BancoDoCaminho(const QString& localizacao);
 
 } // namespace TGeral
+
+namespace platform {
+
+// Whether the system's file names ignore case (Windows). The office has always seen and typed its
+// paths in upper case there; elsewhere an upper-cased path would name another file.
+bool pathsIgnoreCase();
+// The path in upper case where file names ignore case, unchanged elsewhere.
+QString inPathCase(const QString& path);
+
+} // namespace platform

@@ -5,10 +5,12 @@
 #include "platform/clock.h"
 #include "platform/stored_password.h"
 #include "platform/support_code.h"
+#include "ui/icon_colour.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +50,22 @@ protected:
                               .arg(QString::fromLatin1(column)));
     }
 };
+
+TEST_F(Login, TheSecurityIconIsInColourOnlyWithTheHardenedPassword) {
+    for (const bool hardened : {true, false}) {
+        data.reset();
+        windows.onLogin = [hardened](Tdm& module) {
+            module.vHash = hardened;
+            TFLogin window(module);
+            window.show();
+            const QPixmap shown = window.ImInternalHash->pixmap();
+            ASSERT_FALSE(shown.isNull()) << hardened;
+            EXPECT_TRUE(window.ImInternalHash->isVisible());
+            EXPECT_EQ(glanceSaturation(QIcon(shown)) > 0.5, hardened) << hardened;
+        };
+        start();
+    }
+}
 
 TEST_F(Login, ListsSupportLoginThenEnabledUsers) {
     withLoginWindow([](Tdm& module, TFLogin& window) {

@@ -5,6 +5,7 @@
 #include "platform/marker_files.h"
 #include "platform/support_code.h"
 #include "platform/system_info.h"
+#include "ui/icon_colour.h"
 
 #include <QAction>
 #include <QLabel>
@@ -65,6 +66,23 @@ TEST_F(MainWindow, ShowsUserOfficeSystemsAndOfflineIcon) {
         EXPECT_EQ(window.lbVersao->text(), QStringLiteral("Versão: 08.02"));
     });
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(MainWindow, ConnectedAndUnreachableSystemsShowGreenAndRedMarks) {
+    onManagement(QStringLiteral("UPDATE PARAMETROS SET PATH_NOTAS = :P"),
+                 {{QStringLiteral("P"), dir.filePath(QStringLiteral("SEM_NOTAS.FDB"))}});
+    withMainWindow([](Tdm&, TFPrincipal& window) {
+        QMap<QString, int> hues;
+        for (int row = 0; row < window.lsSistemas->count(); ++row) {
+            const QListWidgetItem& item = *window.lsSistemas->item(row);
+            EXPECT_GT(glanceSaturation(item.icon()), 0.5) << item.text().toStdString();
+            hues.insert(item.text(), glanceColour(item.icon()).hsvHue());
+        }
+        ASSERT_EQ(hues.keys(), (QStringList{QStringLiteral("GERENCIAL"), QStringLiteral("NOTAS")}));
+        EXPECT_TRUE(hues.value(QStringLiteral("GERENCIAL")) > 90 &&
+                    hues.value(QStringLiteral("GERENCIAL")) < 150); // green
+        EXPECT_LT(hues.value(QStringLiteral("NOTAS")), 15);         // red
+    });
 }
 
 TEST_F(MainWindow, EnvironmentPanelAndWebsitePerAmbiente) {

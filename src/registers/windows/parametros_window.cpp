@@ -3,10 +3,12 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
+#include "platform/location.h"
 #include "platform/text.h"
 #include "platform/text_error.h"
 #include "registers/fee_table.h"
 #include "registers/parameters.h"
+#include "ui/amount_field.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,15 +29,17 @@ namespace {
 
 const QString kKelvo = QStringLiteral("KELVO");
 
-QLineEdit* shownOnly(QWidget* parent, const QString& text) {
-    auto* edit = new QLineEdit(TGeral::Maiusculas(text), parent);
+QLineEdit* shownOnly(QWidget* parent, const QString& path) {
+    auto* edit = new QLineEdit(platform::inPathCase(path), parent);
     edit->setReadOnly(true);
     edit->setEnabled(false);
     return edit;
 }
 
-// Typed letters come out in upper case, accented ones included.
-void upperCase(QLineEdit* edit) {
+// Typed letters come out in upper case, accented ones included, where paths ignore case.
+void pathCase(QLineEdit* edit) {
+    if (!platform::pathsIgnoreCase())
+        return;
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const int cursor = edit->cursorPosition();
         edit->setText(TGeral::Maiusculas(text));
@@ -151,6 +155,8 @@ QWidget* TFParametros::buildCustas() {
         auto* edit = new QLineEdit(tbCustas);
         edit->setObjectName(QString::fromLatin1(amount.name));
         edit->setAlignment(Qt::AlignRight);
+        // Negative emoluments are allowed: the calculation makes every surcharge of them zero.
+        ui::acceptOnlyAmounts(*edit, true);
         *amount.edit = edit;
         amountEdits_.append({edit, amount.column});
         grid->addWidget(new QLabel(QString::fromUtf8(amount.label), tbCustas), row, column);
@@ -208,7 +214,7 @@ QWidget* TFParametros::buildGeral() {
     form->addRow(QStringLiteral("URL WSDL"), edURL);
     edDiretorio = new QLineEdit(input_.atuais.pathSondrelia, TBGeral);
     edDiretorio->setObjectName(QStringLiteral("edDiretorio"));
-    upperCase(edDiretorio);
+    pathCase(edDiretorio);
     form->addRow(QStringLiteral("Diretório PDF + XML"), edDiretorio);
     layout->addLayout(form);
     layout->addStretch();
@@ -229,6 +235,10 @@ void TFParametros::CarregarPedidos() {
         TGeral::Aviso(e.text());
     }
     cbNatureza->setCurrentIndex(-1);
+    // The request types come with the reference tables: an empty list says where to fetch them.
+    const QString vazia = cbNatureza->count() == 0 ? kSemNaturezas : QString();
+    cbNatureza->setPlaceholderText(vazia);
+    cbNatureza->setToolTip(vazia);
 }
 
 void TFParametros::escolherAmbiente(int item) {

@@ -9,6 +9,7 @@
 #include "registers/parameters.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -42,6 +43,10 @@ struct ParametrosInput {
 };
 
 } // namespace registers
+
+// What the empty request-type list of the fee tab says.
+inline const QString kSemNaturezas = QStringLiteral(
+    "Nenhuma natureza: atualize as tabelas em \"WebService\" → \"Atualizar Tabelas\"");
 
 class TFParametros : public QDialog {
     Q_OBJECT

@@ -2,11 +2,11 @@
 
 #include "platform/clock.h"
 #include "platform/locale.h"
+#include "ui/amount_field.h"
 #include "ui/date_field.h"
 #include "ui/memo.h"
 
 #include <QDateEdit>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,10 +44,7 @@ TFCadastrarExigencia::TFCadastrarExigencia(const requirements::ContextoExigencia
     pkDtExigencia = seletorDeData(this);
     pkDtPrazo = seletorDeData(this);
     edValor = new QLineEdit(this);
-    auto* validator = new QDoubleValidator(0, 9999999999999999.99, 2, edValor);
-    validator->setLocale(platform::brazil());
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    edValor->setValidator(validator);
+    ui::acceptOnlyAmounts(*edValor, false);
     edValor->setAlignment(Qt::AlignRight);
     MDescricao = ui::memoLimitado(255, this);
     btSalvar = new QPushButton(u"Salvar"_s, this);

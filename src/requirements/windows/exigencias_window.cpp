@@ -111,6 +111,8 @@ TFExigencias::TFExigencias(const requirements::ContextoExigencias& contexto, QSt
 
     SbResponder = new QToolButton(this);
     SbResponder->setIcon(ui::icon(u"mail-reply-sender"_s, QStyle::SP_ArrowBack));
+    SbResponder->setText(u"Responder"_s);
+    SbResponder->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SbResponder->setToolTip(u"RESPONDER MENSAGEM"_s);
     SbResponder->setCursor(Qt::PointingHandCursor);
     auto* bottom = new QHBoxLayout;
@@ -130,6 +132,11 @@ TFExigencias::TFExigencias(const requirements::ContextoExigencias& contexto, QSt
     connect(btConcluir, &QPushButton::clicked, this, &TFExigencias::concluir);
     connect(btSincronizar, &QPushButton::clicked, this, &TFExigencias::sincronizar);
     connect(SbResponder, &QToolButton::clicked, this, &TFExigencias::responder);
+    connect(sbMensagens->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) {
+                if (noFim_)
+                    sbMensagens->verticalScrollBar()->setValue(maximum);
+            });
     // After the grid has made the row current in the data set.
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFExigencias::mostrarExigencia);
@@ -180,15 +187,12 @@ void TFExigencias::mostrarMensagens(bool ultima) {
         const auto item = std::unique_ptr<QLayoutItem>(mensagens_->takeAt(0));
         delete item->widget();
     }
-    QWidget* last = nullptr;
-    for (int row = 0; row < eMensagens_.rowCount(); ++row) {
-        last = entradaDeMensagem(eMensagens_, row, sbMensagens->widget());
-        mensagens_->insertWidget(row, last);
-    }
-    if (ultima && last) {
-        sbMensagens->widget()->adjustSize();
-        sbMensagens->ensureWidgetVisible(last);
-    }
+    for (int row = 0; row < eMensagens_.rowCount(); ++row)
+        mensagens_->insertWidget(row, entradaDeMensagem(eMensagens_, row, sbMensagens->widget()));
+    // The list's new height is known only once its layout has run: the scroll range follows it.
+    noFim_ = ultima;
+    if (ultima)
+        sbMensagens->verticalScrollBar()->setValue(sbMensagens->verticalScrollBar()->maximum());
 }
 
 void TFExigencias::incluir() {

@@ -59,4 +59,5 @@ private:
     db::Dataset eMensagens_;
     ui::DatasetModel* model_;
     QVBoxLayout* mensagens_;
+    bool noFim_ = false; // the message list keeps to its last message (after a reply)
 };

@@ -2,6 +2,7 @@
 
 #include "central/order_status.h"
 #include "db/decimal.h"
+#include "platform/location.h"
 #include "registers/fee_table.h"
 #include "testkit/schema_fingerprint.h"
 
@@ -136,9 +137,11 @@ TEST_F(Upgrade, Version1FullOfRowsReachesTwelveInOneStart) {
 
     // The management system learnt where the certificate files are and that this system runs.
     EXPECT_EQ(managementValue(u"SELECT SONDRELIA FROM PARAMETROS"_s).toString(), u"S"_s);
-    EXPECT_TRUE(managementValue(u"SELECT PATH_SONDRELIA FROM PARAMETROS"_s)
-                    .toString()
-                    .endsWith(u"/BIN/ARQUIVOS/"_s));
+    // The folder keeps the case of the executable's folder where file names heed case.
+    const QString folder = managementValue(u"SELECT PATH_SONDRELIA FROM PARAMETROS"_s).toString();
+    EXPECT_TRUE(
+        folder.endsWith(platform::pathsIgnoreCase() ? u"/BIN/ARQUIVOS/"_s : u"/bin/ARQUIVOS/"_s))
+        << folder.toStdString();
 }
 
 class FromEachVersion : public Upgrade, public ::testing::WithParamInterface<int> {};

@@ -4,8 +4,10 @@
 #include "app/window_inputs.h"
 #include "central/addresses.h"
 #include "platform/clock.h"
+#include "platform/location.h"
 #include "platform/marker_files.h"
 #include "registers/windows/parametros_window.h"
+#include "ui/case_name.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,12 +136,14 @@ TEST_F(ParametersWindow, SalvarStoresTheEnvironmentItsAddressTheSwitchAndTheFold
         QTest::sendKeyEvent(QTest::Click, window.edDiretorio, Qt::Key_unknown, QStringLiteral("õ"),
                             Qt::NoModifier);
         QTest::keyClicks(window.edDiretorio, QStringLiteral("es/"));
-        EXPECT_EQ(window.edDiretorio->text(), QStringLiteral("/SRV/CERTIDÕES/"));
+        // Upper case where file names ignore case; elsewhere the folder keeps what was typed.
+        const QString folder = platform::pathsIgnoreCase() ? QStringLiteral("/SRV/CERTIDÕES/")
+                                                           : QStringLiteral("/srv/certidões/");
+        EXPECT_EQ(window.edDiretorio->text(), folder);
         window.btSalvar->click();
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(module.localParameter(QStringLiteral("AMBIENTE")), QStringLiteral("H"));
-        EXPECT_EQ(module.managementParameter(QStringLiteral("PATH_SONDRELIA")),
-                  QStringLiteral("/SRV/CERTIDÕES/"));
+        EXPECT_EQ(module.managementParameter(QStringLiteral("PATH_SONDRELIA")), folder);
         EXPECT_EQ(local("URLWSDL"), central::homologationWsdlAddress(module.centralSettings()));
     });
     EXPECT_EQ(local("AMBIENTE"), QStringLiteral("H"));
@@ -187,6 +191,58 @@ TEST_F(ParametersWindow, FeeRowsAreCalculatedSummedAndStoredOnEveryWayOut) {
     EXPECT_EQ(total("CERTIDÃO DE PROTESTO"), QStringLiteral("1007.50"));
     EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM TABELA_CUSTAS")).toInt(), 2);
 }
+
+TEST_F(ParametersWindow, DatabaseLocationsAreShownAsStored) {
+    const QString notas = QStringLiteral("servidor:/dados/Cartorio/Notas.fdb");
+    onManagement(QStringLiteral("UPDATE PARAMETROS SET PATH_NOTAS = :P"),
+                 {{QStringLiteral("P"), notas}});
+    withWindow(QStringLiteral("MARIA"), [&](Tdm&, TFParametros& window) {
+        EXPECT_EQ(window.edBDNotas->text(), platform::pathsIgnoreCase() ? notas.toUpper() : notas);
+    });
+}
+
+TEST_F(ParametersWindow, AnEmptyRequestTypeListSaysToRefreshTheTables) {
+    for (const bool empty : {false, true}) {
+        data.reset();
+        windows.mains = 0;
+        if (empty)
+            onLocal(QStringLiteral("DELETE FROM TIPO_PEDIDO"));
+        withWindow(QStringLiteral("MARIA"), [&](Tdm&, TFParametros& window) {
+            window.PC->setCurrentWidget(window.tbCustas);
+            EXPECT_EQ(window.cbNatureza->count(), empty ? 0 : 2);
+            EXPECT_EQ(window.cbNatureza->placeholderText(), empty ? kSemNaturezas : QString());
+        });
+    }
+    EXPECT_TRUE(kSemNaturezas.contains(QStringLiteral("Atualizar Tabelas")));
+}
+
+// What the clerk types into the emoluments field, and what the field keeps.
+struct TypedAmount {
+    const char* name;
+    const char* typed;
+    const char* kept;
+};
+
+class EmolumentsField : public ParametersWindow,
+                        public ::testing::WithParamInterface<TypedAmount> {};
+
+TEST_P(EmolumentsField, KeepsOnlyANumber) {
+    withWindow(QStringLiteral("MARIA"), [&](Tdm&, TFParametros& window) {
+        window.PC->setCurrentWidget(window.tbCustas);
+        choose(window, 0);
+        window.edEmolumentos->clear();
+        QTest::keyClicks(window.edEmolumentos, QString::fromUtf8(GetParam().typed));
+        EXPECT_EQ(window.edEmolumentos->text(), QString::fromUtf8(GetParam().kept));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, EmolumentsField,
+                         ::testing::Values(TypedAmount{"Amount", "1.234,56", "1.234,56"},
+                                           TypedAmount{"LettersRefused", "12a,5x", "12,5"},
+                                           TypedAmount{"OnlyLetters", "abc", ""},
+                                           TypedAmount{"ThirdDecimalRefused", "7,505", "7,50"},
+                                           TypedAmount{"Negative", "-3,5", "-3,5"}),
+                         CaseName{});
 
 TEST_F(ParametersWindow, TheMainWindowReconnectsAfterwardsAndOnlyItsButtonShowsTheEnvironment) {
     struct Case {

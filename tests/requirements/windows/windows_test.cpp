@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -65,6 +66,8 @@ TEST_F(WindowsTest, ShowsTheRequirementsAndTheMessagesOfTheSelectedOne) {
     EXPECT_EQ(grid.index(0, 4).data().toString(), u"1.234,50"_s);
     EXPECT_EQ(grid.index(1, 4).data().toString(), QString());
     expectReadable(*window.Grid, {1, 2, 3});
+    EXPECT_EQ(window.SbResponder->text(), u"Responder"_s); // the reply button says what it does
+    EXPECT_EQ(window.SbResponder->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_EQ(window.mmDescricao->toPlainText(), u"JUNTAR CÓPIA DO RG Nº 1"_s);
     EXPECT_EQ(autores(window), (QStringList{u"JOÃO"_s, u"ANA"_s}));
 
@@ -107,6 +110,36 @@ TEST_F(WindowsTest, AReplyIsListedAtOnceUnderTheUsersName) {
     EXPECT_TRUE(saved);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(autores(window), QStringList{kUsuario});
+}
+
+TEST_F(WindowsTest, AfterAReplyTheListShowsTheNewLastMessage) {
+    iniciar(
+        semente({exigencia(57, 1)}, {mensagem(1, u"05/01/2017 10:00:00"_s, u"A"_s, u"JOÃO"_s),
+                                     mensagem(1, u"05/01/2017 11:00:00"_s, u"B"_s, u"ANA"_s),
+                                     mensagem(1, u"05/01/2017 12:00:00"_s, u"C"_s, u"JOÃO"_s)}));
+    sincronizar();
+    TFExigencias window(contexto(), kCerp);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QScrollBar& scroll = *window.sbMensagens->verticalScrollBar();
+    EXPECT_EQ(scroll.value(), 0); // the list opens on its first message
+
+    ModalDriver driver;
+    driver.onNextModal([](QWidget& modal) {
+        auto& reply = dynamic_cast<TFResponderMensagem&>(modal);
+        reply.MDescricao->setPlainText(u"SEGUE O RG."_s);
+        QTest::mouseClick(reply.btSalvar, Qt::LeftButton);
+    });
+    QTest::mouseClick(window.SbResponder, Qt::LeftButton);
+    ASSERT_TRUE(driver.acted());
+    ASSERT_EQ(autores(window).size(), 4);
+    const auto entries = window.sbMensagens->widget()->findChildren<QFrame*>(u"mensagem"_s);
+    const QWidget* last = entries.back();
+    EXPECT_EQ(last->findChild<QLabel*>(u"AUTOR"_s)->text(), kUsuario);
+    // The new message comes in sight, whole, once the list is laid out.
+    const QWidget& viewport = *window.sbMensagens->viewport();
+    const auto inView = [&] { return QRect(last->mapTo(&viewport, QPoint(0, 0)), last->size()); };
+    QTRY_VERIFY(scroll.maximum() > 0 && viewport.rect().contains(inView()));
 }
 
 TEST_F(WindowsTest, SynchroniseConcludeAndRaiseFromTheButtons) {
