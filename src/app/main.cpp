@@ -3,8 +3,10 @@
 #include "app/data_module.h"
 #include "app/qt_startup_windows.h"
 #include "app/startup.h"
+#include "db/signal_shutdown.h"
 #include "platform/dialogs.h"
 #include "platform/installation_settings.h"
+#include "platform/termination_signals.h"
 #include "ui/application.h"
 #include "ui/qt_interaction.h"
 #include "ui/style.h"
@@ -15,8 +17,12 @@ int main(int argc, char** argv) {
     ui::setUpApplication();
     ui::QtInteraction interaction;
     platform::ScopedInteraction seam(interaction);
+    // A termination signal ends every window's event loop, also those still to open: start-up
+    // then returns and the data module detaches the databases, as when the clerk leaves.
+    const platform::TerminationSignals ending([](int) { QCoreApplication::exit(0); });
 
     return ui::runGuarded([] {
+        db::leaveSignalsToTheProgram();
         auto settings = loadInstallationSettings();
         if (!settings)
             return 1;
