@@ -33,6 +33,15 @@ protected:
             found << label->text();
         return found;
     }
+
+    // Types the text into the next modal window (a new requirement or a reply) and saves it.
+    template <class Window> static void salvarNaProxima(ModalDriver& driver, const QString& texto) {
+        driver.onNextModal([texto](QWidget& modal) {
+            auto& window = dynamic_cast<Window&>(modal);
+            window.MDescricao->setPlainText(texto);
+            QTest::mouseClick(window.btSalvar, Qt::LeftButton);
+        });
+    }
 };
 
 TEST_F(WindowsTest, WithNoRequirementListedConcludeAndReplyOnlyWarn) {
@@ -125,11 +134,7 @@ TEST_F(WindowsTest, AfterAReplyTheListShowsTheNewLastMessage) {
     EXPECT_EQ(scroll.value(), 0); // the list opens on its first message
 
     ModalDriver driver;
-    driver.onNextModal([](QWidget& modal) {
-        auto& reply = dynamic_cast<TFResponderMensagem&>(modal);
-        reply.MDescricao->setPlainText(u"SEGUE O RG."_s);
-        QTest::mouseClick(reply.btSalvar, Qt::LeftButton);
-    });
+    salvarNaProxima<TFResponderMensagem>(driver, u"SEGUE O RG."_s);
     QTest::mouseClick(window.SbResponder, Qt::LeftButton);
     ASSERT_TRUE(driver.acted());
     ASSERT_EQ(autores(window).size(), 4);
@@ -156,11 +161,7 @@ TEST_F(WindowsTest, SynchroniseConcludeAndRaiseFromTheButtons) {
     EXPECT_EQ(window.Grid->model()->index(0, 3).data().toString(), u"05/01/2017"_s);
 
     ModalDriver driver;
-    driver.onNextModal([](QWidget& modal) {
-        auto& raise = dynamic_cast<TFCadastrarExigencia&>(modal);
-        raise.MDescricao->setPlainText(u"JUNTAR CPF"_s);
-        QTest::mouseClick(raise.btSalvar, Qt::LeftButton);
-    });
+    salvarNaProxima<TFCadastrarExigencia>(driver, u"JUNTAR CPF"_s);
     QTest::mouseClick(window.btIncluir, Qt::LeftButton);
     EXPECT_TRUE(driver.acted());
     EXPECT_TRUE(window.isVisible());
