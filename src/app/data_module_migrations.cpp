@@ -12,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/location.h"
 #include "platform/system_info.h"
-#include "platform/text.h"
 #include "registers/fee_table.h"
 
 namespace {
