@@ -1,7 +1,6 @@
 // Several workstations importing the same orders at the same moment, each a process of its own,
 // through the Firebird server: every order gets exactly one act and one stored row.
-#include "db/local_schema.h"
-#include "demo/standins.h"
+#include "server_office.h"
 #include "testkit/firebird.h"
 #include "worker/station.h"
 
@@ -26,24 +25,11 @@ protected:
         account_ = testkit::serverAccount();
         if (!account_)
             GTEST_SKIP() << testkit::kNoServerReason;
-        db::createLocalDatabase(params(u"local.fdb"_s));
-        standins::createManagement(params(u"gerencial.fdb"_s), standins::Rows::None);
-        standins::createRgi(params(u"rgi.fdb"_s), standins::RgiLayout::Newer, standins::Rows::None);
-        standins::createNotas(params(u"notas.fdb"_s), standins::Rows::None);
-        standins::createProtesto(params(u"protesto.fdb"_s), standins::Rows::None);
-        standins::createProtestoCentral(params(u"central.fdb"_s), standins::Rows::None);
-        for (const QString& file : kFiles) {
+        server_office::createOffice(*account_, QDir(dir_.path()));
+        for (const QString& file : server_office::kFiles) {
             connections_.push_back(std::make_unique<db::Connection>(params(file)));
             connections_.back()->connect();
         }
-        connection(u"local.fdb"_s)
-            .execute(u"INSERT INTO TABELA_CUSTAS (ID_TABELA_CUSTAS, ID_TIPO_PEDIDO, DESCRICAO, "
-                     "EMOLUMENTOS, FETJ, FUNDPERJ, FUNPERJ, FUNARPEN, PMCMV, ISS, TOTAL) VALUES "
-                     "(1, 1, 'CERTIDÃO DE ÔNUS REAIS', 80.25, 16.05, 6.82, 6.82, 4.81, 1.60, "
-                     "4.01, 120.16)"_s);
-        connection(u"central.fdb"_s)
-            .execute(u"INSERT INTO TABCUS (COD, TAB, ITEM, SUB, DESCR, VALOR, QTD, TOTAL) VALUES "
-                     "(4022, '4', '13', '*', 'CERTIDÃO', 20, 1, 20)"_s);
         for (int i = 0; i < 2; ++i) {
             auto& worker = workers_[static_cast<std::size_t>(i)];
             worker = std::make_unique<QProcess>();
@@ -67,15 +53,12 @@ protected:
     }
 
     db::ConnectionParams params(const QString& file) const {
-        auto made = testkit::serverParams(*account_, dir_.filePath(file));
-        if (file == u"notas.fdb"_s)
-            made.charset = QString::fromLatin1(db::kCharsetNone);
-        return made;
+        return workstation_test::officeParams(*account_, QDir(dir_.path()), file);
     }
 
     db::Connection& connection(const QString& file) {
-        for (std::size_t i = 0; i < kFiles.size(); ++i)
-            if (kFiles[i] == file)
+        for (std::size_t i = 0; i < server_office::kFiles.size(); ++i)
+            if (server_office::kFiles[i] == file)
                 return *connections_[i];
         throw db::Error(file);
     }
@@ -117,9 +100,6 @@ protected:
         return value ? value->toInt() : 0;
     }
 
-    static inline const std::array<QString, 6> kFiles{u"local.fdb"_s,    u"gerencial.fdb"_s,
-                                                      u"rgi.fdb"_s,      u"notas.fdb"_s,
-                                                      u"protesto.fdb"_s, u"central.fdb"_s};
     std::optional<testkit::ServerAccount> account_;
     testkit::TempDir dir_;
     std::vector<std::unique_ptr<db::Connection>> connections_;

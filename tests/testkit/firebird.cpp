@@ -22,6 +22,7 @@ db::ConnectionParams embeddedParams(const QString& path) {
 db::ConnectionParams serverParams(const ServerAccount& account, const QString& path) {
     db::ConnectionParams params;
     params.server = account.server;
+    params.port = account.port;
     params.database = path;
     params.user = account.user;
     params.password = account.password;

@@ -23,6 +23,7 @@ struct ServerAccount {
     QString server;
     QString user;
     QString password;
+    int port = db::kDefaultPort;
 };
 std::optional<ServerAccount> serverAccount();
 inline constexpr const char* kNoServerReason =

@@ -10,16 +10,26 @@
 
 #include <QDir>
 
+#include <functional>
+#include <vector>
+
 namespace workstation_test {
 
 using namespace Qt::StringLiterals;
 
-inline db::Connection attach(const testkit::ServerAccount& server, const QDir& folder,
-                             const QString& file) {
+// Where a workstation attaches to one of the databases of the folder; the notary register's
+// speaks no character set, as the connection check sets it.
+inline db::ConnectionParams officeParams(const testkit::ServerAccount& server, const QDir& folder,
+                                         const QString& file) {
     auto params = testkit::serverParams(server, folder.filePath(file));
     if (file == u"notas.fdb"_s)
         params.charset = QString::fromLatin1(db::kCharsetNone);
-    db::Connection connection(params);
+    return params;
+}
+
+inline db::Connection attach(const testkit::ServerAccount& server, const QDir& folder,
+                             const QString& file) {
+    db::Connection connection(officeParams(server, folder, file));
     connection.connect();
     return connection;
 }
@@ -35,49 +45,68 @@ public:
         systems_.FDProtestoCentral = attach(server, folder, u"central.fdb"_s);
     }
 
-    // Imports the order listed alone; "imported", "left" (another workstation holds it) or
-    // "failed " and the messages shown. marcarStatus stands for the central.
-    QString importar(const QString& kind, const QString& idCerp,
-                     const registers::MarcarStatus& marcarStatus) {
+    // One run of "Importar" over the orders listed together, in their order.
+    struct Listed {
+        QString kind;
+        QString idCerp;
+    };
+    struct Run {
+        bool imported = false; // every listed order went in
+        QStringList messages;  // all the run showed
+    };
+    Run importarLista(const std::vector<Listed>& orders,
+                      const registers::MarcarStatus& marcarStatus,
+                      const std::function<void(int listed)>& orderHandled = {}) {
         platform::ScriptedInteraction ui;
         platform::ScopedInteraction seam(ui);
-        auto mPedidos = listing(kind, idCerp);
+        auto mPedidos = listing(orders);
         registers::ImportContext context{local_, gerencial_, systems_, gServentia_, 0.05, true, {}};
         const registers::DispatchInput input{local_,
                                              context,
                                              {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
                                              maquina_,
                                              [&]() { return marcarStatus; },
-                                             {}};
-        if (registers::ImportarPedidos(mPedidos, input))
+                                             {},
+                                             orderHandled};
+        const bool imported = registers::ImportarPedidos(mPedidos, input);
+        return {imported, ui.messageTexts()};
+    }
+
+    // Imports the order listed alone; "imported", "left" (another workstation holds it) or
+    // "failed " and the messages shown. marcarStatus stands for the central.
+    QString importar(const QString& kind, const QString& idCerp,
+                     const registers::MarcarStatus& marcarStatus) {
+        const Run run = importarLista({{kind, idCerp}}, marcarStatus);
+        if (run.imported)
             return u"imported"_s;
-        const QStringList messages = ui.messageTexts();
-        if (messages == QStringList{registers::avisoPedidoReservado(idCerp)})
+        if (run.messages == QStringList{registers::avisoPedidoReservado(idCerp)})
             return u"left"_s;
-        return u"failed "_s + messages.join(u" / "_s);
+        return u"failed "_s + run.messages.join(u" / "_s);
     }
 
 private:
-    db::Dataset listing(const QString& kind, const QString& idCerp) {
+    db::Dataset listing(const std::vector<Listed>& orders) {
         db::Transaction read(local_);
         db::Statement columns(read, u"SELECT * FROM PEDIDOS WHERE 1 = 0"_s);
         columns.execute();
         auto list = db::Dataset::fromStatement(columns);
         read.commit();
-        list.append();
-        const QVariantMap values{{u"ID_PEDIDO"_s, 0},
-                                 {u"ID_CERP"_s, idCerp},
-                                 {u"DS_PD_TIPO_ATO_EXT"_s, kind},
-                                 {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"CERTIDÃO DE ÔNUS REAIS"_s},
-                                 {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"PAGAMENTO REALIZADO"_s},
-                                 {u"DS_REQUERENTE"_s, u"Maria da Conceição"_s},
-                                 {u"NM_BUSCA"_s, u"João da Silva"_s},
-                                 {u"NU_CPF_CNPJ_BUSCA"_s, u"12345678901"_s},
-                                 {u"DT_PEDIDO"_s, QDate(2026, 3, 2)},
-                                 {u"DT_REPASSE"_s, QDate(2026, 3, 9)},
-                                 {u"ATO_GRATUITO"_s, u"N"_s}};
-        for (auto it = values.begin(); it != values.end(); ++it)
-            list.setField(it.key(), it.value());
+        for (const Listed& order : orders) {
+            list.append();
+            const QVariantMap values{{u"ID_PEDIDO"_s, 0},
+                                     {u"ID_CERP"_s, order.idCerp},
+                                     {u"DS_PD_TIPO_ATO_EXT"_s, order.kind},
+                                     {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"CERTIDÃO DE ÔNUS REAIS"_s},
+                                     {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"PAGAMENTO REALIZADO"_s},
+                                     {u"DS_REQUERENTE"_s, u"Maria da Conceição"_s},
+                                     {u"NM_BUSCA"_s, u"João da Silva"_s},
+                                     {u"NU_CPF_CNPJ_BUSCA"_s, u"12345678901"_s},
+                                     {u"DT_PEDIDO"_s, QDate(2026, 3, 2)},
+                                     {u"DT_REPASSE"_s, QDate(2026, 3, 9)},
+                                     {u"ATO_GRATUITO"_s, u"N"_s}};
+            for (auto it = values.begin(); it != values.end(); ++it)
+                list.setField(it.key(), it.value());
+        }
         return list;
     }
 

@@ -1,0 +1,210 @@
+// The office's Firebird server going away in the middle of an import run: the run stops with its
+// clear error, every order committed before is whole, the order at hand left nothing half-written,
+// and once the server is back a second run imports the rest with no act written twice.
+#include "central/order_status.h"
+#include "server_office.h"
+#include "testkit/private_server.h"
+#include "worker/station.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using workstation_test::Station;
+
+// Where each kind's act lies: its table, the column PEDIDOS.ID_ATO refers to (none for the
+// certificates of the management database, which hold ID_PEDIDO instead) and its fee lines.
+struct Kind {
+    const char* kind;
+    const char* file;
+    const char* table;
+    const char* idColumn;
+    const char* fees; // fee lines by the act's id, or nullptr when the act carries its fees
+};
+constexpr Kind kKinds[] = {
+    {"IMÓVEIS", "rgi.fdb", "ATO", "ID_ATO", "ATO_CUSTAS"},
+    {"NOTAS", "notas.fdb", "CERTIDAO", "ID_ATO", "CUSTAS"},
+    {"PROTESTO", "protesto.fdb", "CERTIDOES", "ID_CERTIDAO", "CUSTAS"},
+    {"TITULOS E DOCUMENTOS", "gerencial.fdb", "CERTIDAO", nullptr, nullptr},
+    {"PESSOA JURÍDICA", "gerencial.fdb", "CERTIDAO", nullptr, nullptr},
+};
+constexpr int kOrders = 10; // every kind twice, by turns
+
+const Kind& kindOf(int order) {
+    return kKinds[static_cast<std::size_t>(order) % std::size(kKinds)];
+}
+
+QString cerpOf(int order) {
+    return u"7c0d5e1f-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0'));
+}
+
+// When the server goes: while the central is told of an order (its act written, its local
+// transaction still open) or just after an order was committed.
+enum class When { TellingTheCentral, BetweenOrders };
+
+struct Case {
+    const char* name;
+    When when;
+    int order; // the order at hand, or the last committed one
+};
+const Case kCases[] = {
+    {"WhileTheCentralIsToldOfTheFirstOrder", When::TellingTheCentral, 0},
+    {"WhileTheCentralIsToldOfAnRtdOrder", When::TellingTheCentral, 3},
+    {"WhileTheCentralIsToldOfAProtestOrder", When::TellingTheCentral, 7},
+    {"WhileTheCentralIsToldOfTheLastOrder", When::TellingTheCentral, 9},
+    {"BetweenTwoOrders", When::BetweenOrders, 5},
+};
+
+class ServerGone : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        if (const QString reason = testkit::PrivateServer::unavailable(); !reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        server_ = std::make_unique<testkit::PrivateServer>();
+        server_->start();
+        server_office::createOffice(server_->account(), folder());
+    }
+
+    QDir folder() const { return QDir(dir_.path()); }
+
+    static std::vector<Station::Listed> listing(bool reversed) {
+        std::vector<Station::Listed> orders;
+        for (int i = 0; i < kOrders; ++i) {
+            const int order = reversed ? kOrders - 1 - i : i;
+            orders.push_back({QString::fromUtf8(kindOf(order).kind), cerpOf(order)});
+        }
+        return orders;
+    }
+
+    db::Connection& reader(const QString& file) {
+        auto& connection = readers_[file];
+        if (!connection) {
+            connection = std::make_unique<db::Connection>(
+                workstation_test::officeParams(server_->account(), folder(), file));
+            connection->connect();
+        }
+        return *connection;
+    }
+
+    db::Dataset rows(const char* file, const QString& sql, const QVariantMap& params) {
+        db::Transaction read(reader(QString::fromLatin1(file)));
+        db::Statement statement(read, sql);
+        statement.bindAll(params);
+        statement.execute();
+        auto found = db::Dataset::fromStatement(statement);
+        read.commit();
+        return found;
+    }
+
+    // The order's stored row, act and fee lines, as found after the server came back.
+    struct Found {
+        db::Dataset pedido;
+        bool claimed = false;
+        db::Dataset acts;
+        int fees = 0; // the fee lines of its act, when it has exactly one
+    };
+    Found find(int order) {
+        const Kind& kind = kindOf(order);
+        const QVariantMap cerp{{u"C"_s, cerpOf(order)}};
+        Found found;
+        found.pedido = rows("local.fdb", u"SELECT * FROM PEDIDOS WHERE ID_CERP = :C"_s, cerp);
+        found.claimed =
+            rows("local.fdb", u"SELECT ID_CERP FROM IMPORTACOES WHERE ID_CERP = :C"_s, cerp)
+                .rowCount() > 0;
+        found.acts =
+            rows(kind.file,
+                 u"SELECT * FROM %1 WHERE ID_CERP = :C"_s.arg(QLatin1StringView(kind.table)), cerp);
+        if (kind.fees != nullptr && found.acts.rowCount() == 1) {
+            found.acts.first();
+            found.fees =
+                rows(kind.file,
+                     u"SELECT * FROM %1 WHERE ID_ATO = :A"_s.arg(QLatin1StringView(kind.fees)),
+                     {{u"A"_s, found.acts.field(QString::fromLatin1(kind.idColumn))}})
+                    .rowCount();
+        }
+        return found;
+    }
+
+    // Stored, claimed, with one act whole and linked to it, marked as being carried out.
+    void expectWhole(int order) {
+        SCOPED_TRACE(cerpOf(order).toStdString());
+        const Kind& kind = kindOf(order);
+        Found found = find(order);
+        ASSERT_EQ(found.pedido.rowCount(), 1);
+        ASSERT_EQ(found.acts.rowCount(), 1);
+        EXPECT_TRUE(found.claimed);
+        found.pedido.first();
+        found.acts.first();
+        EXPECT_EQ(found.pedido.field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(),
+                  central::kStatusEmExecucaoCartorio.toString());
+        if (kind.idColumn != nullptr) {
+            EXPECT_EQ(found.pedido.field(u"ID_ATO"_s).toLongLong(),
+                      found.acts.field(QString::fromLatin1(kind.idColumn)).toLongLong());
+            EXPECT_EQ(found.fees, 1);
+        }
+    }
+
+    // Nothing of the order in the local database, and its act either absent or whole.
+    void expectNothingHalfWritten(int order) {
+        SCOPED_TRACE(cerpOf(order).toStdString());
+        const Found found = find(order);
+        EXPECT_EQ(found.pedido.rowCount(), 0);
+        EXPECT_FALSE(found.claimed);
+        EXPECT_LE(found.acts.rowCount(), 1);
+        if (found.acts.rowCount() == 1 && kindOf(order).fees != nullptr) {
+            EXPECT_EQ(found.fees, 1);
+        }
+    }
+
+    testkit::TempDir dir_;
+    std::unique_ptr<testkit::PrivateServer> server_;
+    std::map<QString, std::unique_ptr<db::Connection>> readers_;
+};
+
+TEST_P(ServerGone, NoOrderIsLostOrImportedTwice) {
+    const Case& c = GetParam();
+    int told = 0;
+    {
+        Station station(server_->account(), folder(), u"ESTACAO-1"_s);
+        const auto run = station.importarLista(
+            listing(false),
+            [&](const QString&, const QString&) {
+                if (c.when == When::TellingTheCentral && told++ == c.order)
+                    server_->kill();
+            },
+            [&](int listed) {
+                if (c.when == When::BetweenOrders && listed == c.order)
+                    server_->kill();
+            });
+        ASSERT_FALSE(server_->running());
+        EXPECT_FALSE(run.imported);
+        ASSERT_EQ(run.messages.size(), 1) << run.messages.join(u" / "_s).toStdString();
+        EXPECT_TRUE(
+            run.messages.front().startsWith(u"NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\rERRO: "_s))
+            << run.messages.front().toStdString();
+    } // the clerk closes the program, its attachments already dead
+
+    server_->start();
+    const int committed = c.when == When::TellingTheCentral ? c.order : c.order + 1;
+    for (int order = 0; order < committed; ++order)
+        expectWhole(order);
+    for (int order = committed; order < kOrders; ++order)
+        expectNothingHalfWritten(order);
+
+    // Listed again, the other way round so that no order meets the numbers it had before.
+    Station again(server_->account(), folder(), u"ESTACAO-1"_s);
+    const auto run = again.importarLista(listing(true), [](const QString&, const QString&) {});
+    EXPECT_TRUE(run.imported) << run.messages.join(u" / "_s).toStdString();
+    EXPECT_EQ(run.messages, QStringList{u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s});
+    for (int order = 0; order < kOrders; ++order)
+        expectWhole(order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, ServerGone, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
