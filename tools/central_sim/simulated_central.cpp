@@ -75,6 +75,9 @@ void SimulatedCentral::route() {
             bad = misbehaviour_;
             if (bad.callsBeforeDown >= 0 && operationCalls_++ >= bad.callsBeforeDown) {
                 bad.httpStatus = 503;
+                if (bad.stallWhenDown) {
+                    bad.delay = std::chrono::hours(1); // ended early by stop()
+                }
             }
         }
         if (bad.delay.count() > 0 && !pause(bad.delay)) {

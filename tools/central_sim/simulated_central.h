@@ -37,6 +37,8 @@ struct Misbehaviour {
     // After this many operation calls every further call is answered 503 with no body, as a
     // central that went down in the middle of a run (negative: never).
     int callsBeforeDown = -1;
+    // Those further calls are accepted and never answered instead, as a central that hangs.
+    bool stallWhenDown = false;
     QString wsdlService = QStringLiteral("Service");
     QString wsdlPort = QStringLiteral("CustomAuthenticationEndpoint");
 };
