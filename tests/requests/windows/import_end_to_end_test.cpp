@@ -158,13 +158,13 @@ TEST_F(ImportEndToEnd, CancellingAStalledCentralEndsTheRunAndUndoesOnlyTheOrderI
     QString first, second;
     withDataModule([&](Tdm& dm) {
         TFPrincipal main(dm);
-        TFPedidos window(dm);
+        TFPedidos window(pedidosInput(dm));
         window.show();
         window.pkData1->setDate(QDate(2017, 5, 10));
         window.pkData2->setDate(QDate(2017, 5, 11));
         window.SbConsultar->click();
         ASSERT_EQ(window.Grid->model()->rowCount(), 2);
-        first = dm.mPedidos.value(0, dm.mPedidos.columnIndex(u"ID_CERP"_s)).toString();
+        first = window.mPedidos.value(0, window.mPedidos.columnIndex(u"ID_CERP"_s)).toString();
         for (const QString& cerp : {kPaid, kFree})
             if (cerp != first)
                 second = cerp;
@@ -176,7 +176,7 @@ TEST_F(ImportEndToEnd, CancellingAStalledCentralEndsTheRunAndUndoesOnlyTheOrderI
         hang.stallWhenDown = true;
         central->misbehave(hang);
         OnScreenProcessing screen;
-        const platform::ScopedInteraction seam(screen);
+        const platform::ScopedInteraction onScreen(screen);
         const CancelClicker clerk;
         window.SbImportar->click();
 
