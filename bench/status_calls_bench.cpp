@@ -54,9 +54,9 @@ struct Central {
 
 void perCall(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kCalls);
-    state.counters["call_ms"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCalls / 1000.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["call_ms"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCalls / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The program's way: one client (its service description read first), the security header set
@@ -65,9 +65,9 @@ void ClientMarcarStatus(benchmark::State& state) {
     const Central central;
     const central::CentralAccount account(kUser, kPassword);
     for (auto _ : state) {
-        const auto client = central::GetCentralService(
-            true, central::homologationWsdlAddress(central.settings()), nullptr,
-            central.settings());
+        const auto client =
+            central::GetCentralService(true, central::homologationWsdlAddress(central.settings()),
+                                       nullptr, central.settings());
         try {
             for (int call = 0; call < kCalls; ++call) {
                 account.SetSecurityHeader(*client);

@@ -49,7 +49,8 @@ QString CentralClient::endpoint() {
         endpoint_ = component_->url;
         return endpoint_;
     }
-    const HttpResponse wsdl = exchange(connection_, requestTo(component_->wsdlLocation, *component_));
+    const HttpResponse wsdl =
+        exchange(connection_, requestTo(component_->wsdlLocation, *component_));
     if (!wsdl.transportError.isEmpty()) {
         throw db::Error(wsdl.transportError);
     }
