@@ -80,7 +80,8 @@ TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     VerificarConexoes();
     dm.VerificarNovoRgi();
     // 4: online or offline, tested once.
-    const bool online = TGeral::InternetDisponivel(dm.settings.internetCheckUrl);
+    const bool online =
+        TGeral::InternetDisponivel(dm.settings.internetCheckUrl, dm.settings.caFile);
     ImOnline->setVisible(online);
     ImOffline->setVisible(!online);
     // 5, 6.

@@ -13,10 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-HttpRequest requestTo(const QString& url, const SoapComponent& component, const QString& caFile) {
+HttpRequest requestTo(const QString& url, const SoapComponent& component) {
     HttpRequest request;
     request.url = url;
-    request.caFile = caFile;
     request.stallTimeout = component.stallTimeout;
     request.maxResponseBytes = component.maxResponseBytes;
     return request;
@@ -34,9 +33,9 @@ bool isSoapAnswer(long status) {
 } // namespace
 
 CentralClient::CentralClient(SoapComponent* component, std::unique_ptr<SoapComponent> owned,
-                             QString caFile)
+                             const QString& caFile)
     : owned_(std::move(owned)), component_(component ? component : owned_.get()),
-      caFile_(std::move(caFile)) {}
+      connection_(caFile) {}
 
 void CentralClient::setOutgoingHeader(std::unique_ptr<Security> header) {
     header_ = std::move(header);
@@ -50,7 +49,8 @@ QString CentralClient::endpoint() {
         endpoint_ = component_->url;
         return endpoint_;
     }
-    const HttpResponse wsdl = exchange(requestTo(component_->wsdlLocation, *component_, caFile_));
+    const HttpResponse wsdl =
+        exchange(connection_, requestTo(component_->wsdlLocation, *component_));
     if (!wsdl.transportError.isEmpty()) {
         throw db::Error(wsdl.transportError);
     }
@@ -65,7 +65,7 @@ void CentralClient::call(const Operation& operation, std::span<const QString> pa
                          ResultVisitor& visitor) {
     // The header belongs to this call alone, whatever its outcome.
     const std::unique_ptr<Security> header = std::move(header_);
-    HttpRequest request = requestTo(endpoint(), *component_, caFile_);
+    HttpRequest request = requestTo(endpoint(), *component_);
     request.body = writeRequest(operation, parameters, header.get());
     if (component_->beforeExecute) {
         request.body = component_->beforeExecute(request.body);
@@ -77,7 +77,7 @@ void CentralClient::call(const Operation& operation, std::span<const QString> pa
         // The body of an HTTP error is not read: the status is the failure.
         return !isSoapAnswer(status) || reader.feed(piece);
     };
-    const HttpResponse response = exchange(request);
+    const HttpResponse response = exchange(connection_, request);
     if (!response.sinkRefused && !response.transportError.isEmpty()) {
         throw db::Error(response.transportError);
     }

@@ -6,6 +6,7 @@
 #include "central/operations.h"
 #include "central/response.h"
 #include "central/security.h"
+#include "platform/curl_handle.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,9 @@ public:
 
 class CentralClient final : public IService {
 public:
-    CentralClient(SoapComponent* component, std::unique_ptr<SoapComponent> owned, QString caFile);
+    // Keeps one connection to the central for all its calls.
+    CentralClient(SoapComponent* component, std::unique_ptr<SoapComponent> owned,
+                  const QString& caFile);
 
     // The outgoing headers: at most the header of the next call, dropped by that call.
     void setOutgoingHeader(std::unique_ptr<Security> header);
@@ -98,7 +101,8 @@ private:
 
     std::unique_ptr<SoapComponent> owned_;
     SoapComponent* component_;
-    QString caFile_;
+    // One connection (and TLS session) for every call of the client.
+    platform::CurlHandle connection_;
     QString endpoint_;
     std::unique_ptr<Security> header_;
 };

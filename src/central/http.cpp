@@ -1,7 +1,6 @@
 #include "central/http.h"
 
 #include "central/transport_failure.h"
-#include "platform/tls_policy.h"
 
 #include <curl/curl.h>
 
@@ -10,11 +9,6 @@ namespace central {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-CURL* newHandle() {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    return initialised == CURLE_OK ? curl_easy_init() : nullptr;
-}
 
 struct Transfer {
     CURL* curl;
@@ -84,31 +78,10 @@ struct HeaderList {
 
 } // namespace
 
-CurlHandle::CurlHandle() : handle_(newHandle()) {}
-
-CurlHandle::~CurlHandle() {
-    if (handle_) {
-        curl_easy_cleanup(handle_);
-    }
-}
-
-CurlHandle::CurlHandle(CurlHandle&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)) {}
-
-CurlHandle& CurlHandle::operator=(CurlHandle&& other) noexcept {
-    if (this != &other) {
-        if (handle_) {
-            curl_easy_cleanup(handle_);
-        }
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-HttpResponse exchange(const HttpRequest& request) {
+HttpResponse exchange(platform::CurlHandle& connection, const HttpRequest& request) {
     HttpResponse response;
-    CurlHandle handle;
-    CURL* curl = handle.get();
+    connection.reset();
+    CURL* curl = connection.get();
     if (!curl) {
         response.transportError = u"Não foi possível iniciar o cliente HTTP"_s;
         return response;
@@ -117,7 +90,6 @@ HttpResponse exchange(const HttpRequest& request) {
                       &request.bodySink};
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
-    const QByteArray caFile = request.caFile.toLocal8Bit();
     HeaderList headers;
     for (const auto& [name, value] : request.headers) {
         headers.list = curl_slist_append(headers.list, (name + ": " + value).constData());
@@ -128,12 +100,6 @@ HttpResponse exchange(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    platform::requireModernTls(curl);
-    if (!caFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-    }
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
@@ -150,8 +116,10 @@ HttpResponse exchange(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
 
-    const CURLcode result = curl_easy_perform(curl);
-    if (response.sinkRefused) {
+    const CURLcode result = connection.perform();
+    if (connection.cancelled()) {
+        response.transportError = platform::waitCancelledText();
+    } else if (response.sinkRefused) {
         // The sink knows why; the exchange itself did not fail.
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     } else if (transfer.tooLarge) {
@@ -171,6 +139,7 @@ HttpResponse exchange(const HttpRequest& request) {
     if (!response.transportError.isEmpty()) {
         response.body.clear();
     }
+    connection.reset(); // the options point at this call's buffers
     return response;
 }
 

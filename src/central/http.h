@@ -1,6 +1,9 @@
 #pragma once
 // HTTPS exchanges with the central over libcurl. The server's certificate is always verified
-// (host name, validity, chain to a trusted root); only HTTPS is spoken.
+// (host name, validity, chain to a trusted root); only HTTPS is spoken. The exchanges of one
+// connection (platform::CurlHandle) share its TCP connection and TLS session.
+
+#include "platform/curl_handle.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,31 +14,12 @@
 #include <utility>
 #include <vector>
 
-using CURL = void;
-
 namespace central {
-
-// The one owner of a libcurl easy handle.
-class CurlHandle {
-public:
-    CurlHandle();
-    ~CurlHandle();
-    CurlHandle(CurlHandle&& other) noexcept;
-    CurlHandle& operator=(CurlHandle&& other) noexcept;
-    CurlHandle(const CurlHandle&) = delete;
-    CurlHandle& operator=(const CurlHandle&) = delete;
-
-    CURL* get() const { return handle_; }
-
-private:
-    CURL* handle_;
-};
 
 struct HttpRequest {
     QString url;
     QByteArray body; // posted when not empty, else the request is a GET
     std::vector<std::pair<QByteArray, QByteArray>> headers;
-    QString caFile; // trusted certificate authorities; empty means the system's store
     // A transfer that receives nothing for this long is abandoned.
     std::chrono::seconds stallTimeout{60};
     qsizetype maxResponseBytes = 256 * 1024 * 1024;
@@ -53,6 +37,7 @@ struct HttpResponse {
     QByteArray body;
 };
 
-HttpResponse exchange(const HttpRequest& request);
+// A cancelled wait gives platform::waitCancelledText() as the transport error.
+HttpResponse exchange(platform::CurlHandle& connection, const HttpRequest& request);
 
 } // namespace central

@@ -28,6 +28,15 @@ public:
     virtual bool processingVisible() const = 0;
     // Lets pending window messages run (repaints, queued clicks).
     virtual void processEvents() = 0;
+
+    // Asked now and then while a transfer waits on a server: the open processing window offers
+    // "Cancelar" and pending window messages run. False once the person cancelled: the transfer
+    // ends at once, and so does every further one until the processing window closes.
+    virtual bool keepWaiting() { return true; }
+    // The wait is over: the processing window no longer offers "Cancelar".
+    virtual void waitOver() {}
+    // Whether the person cancelled a wait of the open processing window (no messages run).
+    virtual bool waitCancelled() const { return false; }
 };
 
 // The installed interaction. Without one installed, a scripted interaction that answers "No" and

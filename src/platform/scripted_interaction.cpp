@@ -1,5 +1,7 @@
 #include "platform/scripted_interaction.h"
 
+#include <utility>
+
 namespace platform {
 
 void ScriptedInteraction::answerQuestions(std::initializer_list<bool> answers) {
@@ -31,6 +33,9 @@ void ScriptedInteraction::clear() {
     textAnswers_.clear();
     passwordAnswers_.clear();
     processingVisible_ = false;
+    cancelArmed_ = false;
+    cancelled_ = false;
+    waitChecks_ = 0;
 }
 
 DialogButton ScriptedInteraction::messageDialog(const QString& text, DialogKind kind,
@@ -58,6 +63,15 @@ void ScriptedInteraction::processing(bool show, const QString& message) {
     processingVisible_ = show;
     if (show)
         processingTexts_.append(message);
+    else
+        cancelled_ = false; // a cancel belongs to the run of its processing window
+}
+
+bool ScriptedInteraction::keepWaiting() {
+    ++waitChecks_;
+    if (std::exchange(cancelArmed_, false))
+        cancelled_ = true;
+    return !cancelled_;
 }
 
 } // namespace platform

@@ -25,6 +25,11 @@ public:
     const QList<Message>& messages() const { return messages_; }
     QStringList messageTexts() const;
     const QStringList& processingTexts() const { return processingTexts_; }
+    // The next wait on a server long enough to offer "Cancelar" is cancelled, as a click on it
+    // would; then every further wait is, until the processing window closes.
+    void cancelNextWait() { cancelArmed_ = true; }
+    // How many times a waiting transfer asked whether to go on.
+    int waitChecks() const { return waitChecks_; }
     void clear();
 
     DialogButton messageDialog(const QString& text, DialogKind kind,
@@ -35,6 +40,8 @@ public:
     void processing(bool show, const QString& message) override;
     bool processingVisible() const override { return processingVisible_; }
     void processEvents() override {}
+    bool keepWaiting() override;
+    bool waitCancelled() const override { return cancelled_; }
 
 private:
     QList<Message> messages_;
@@ -43,6 +50,9 @@ private:
     QQueue<QString> textAnswers_;
     QQueue<QString> passwordAnswers_;
     bool processingVisible_ = false;
+    bool cancelArmed_ = false;
+    bool cancelled_ = false;
+    int waitChecks_ = 0;
 };
 
 } // namespace platform

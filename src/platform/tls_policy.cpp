@@ -2,12 +2,8 @@
 
 namespace platform {
 
-void requireModernTls(CURL* curl) {
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-}
-
 void requireVerifiedTls(CURL* curl, const char* caFile) {
-    requireModernTls(curl);
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (caFile && *caFile)

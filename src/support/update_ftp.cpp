@@ -1,7 +1,6 @@
 #include "support/update_ftp.h"
 
 #include "db/error.h"
-#include "platform/tls_policy.h"
 
 #include <QUrl>
 
@@ -47,36 +46,10 @@ int aoProgredir(void* usuario, curl_off_t, curl_off_t recebidos, curl_off_t, cur
     return 0;
 }
 
-std::shared_ptr<void> novoMulti() {
-    return {curl_multi_init(), [](void* multi) { curl_multi_cleanup(multi); }};
-}
-
-// Runs one transfer. libcurl's own blocking call waits up to a whole second for a reused FTPS
-// connection whose answer is already decrypted (it then sees no readable socket); waiting here
-// in short steps keeps every transfer at the network's pace.
-CURLcode executarNoMulti(CURLM* multi, CURL* curl) {
-    curl_multi_add_handle(multi, curl);
-    int ativos = 1;
-    CURLMcode estado = CURLM_OK;
-    while (ativos > 0 && estado == CURLM_OK) {
-        estado = curl_multi_perform(multi, &ativos);
-        if (ativos > 0 && estado == CURLM_OK)
-            estado = curl_multi_poll(multi, nullptr, 0, 10, nullptr);
-    }
-    CURLcode resultado = estado == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
-    int restantes = 0;
-    while (CURLMsg* mensagem = curl_multi_info_read(multi, &restantes)) {
-        if (mensagem->msg == CURLMSG_DONE)
-            resultado = mensagem->data.result;
-    }
-    curl_multi_remove_handle(multi, curl);
-    return resultado;
-}
-
 } // namespace
 
 ClienteFtps::ClienteFtps(platform::UpdateServer servidor)
-    : servidor_(std::move(servidor)), multi_(novoMulti()) {}
+    : servidor_(std::move(servidor)), curl_(servidor_.caFile) {}
 
 QByteArray ClienteFtps::endereco(const QString& arquivo) const {
     QByteArray caminho;
@@ -98,9 +71,8 @@ void ClienteFtps::conectar(const QString& pasta) {
 }
 
 void ClienteFtps::desconectar() {
-    // Fresh handles close the connection the old ones kept.
-    curl_ = central::CurlHandle();
-    multi_ = novoMulti();
+    // A fresh handle closes the connection the old one kept.
+    curl_ = platform::CurlHandle(servidor_.caFile);
     conectado_ = false;
 }
 
@@ -146,19 +118,17 @@ void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteA
 
 void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia, bool semCorpo) {
     CURL* curl = curl_.get();
-    if (!curl || !multi_)
+    if (!curl)
         throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE FTP."));
     char textoErro[CURL_ERROR_SIZE] = {};
     const QByteArray url = endereco(arquivo);
     const QByteArray usuario = servidor_.account.user.toUtf8();
     const QByteArray senha = servidor_.account.password.toUtf8();
-    const QByteArray ca = servidor_.caFile.toLocal8Bit();
     const long segundos = static_cast<long>((tempoLeitura.count() + 999) / 1000);
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    platform::requireVerifiedTls(curl, ca.constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, senha.constData());
     curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
@@ -179,7 +149,7 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, aoProgredir);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transferencia);
 
-    const CURLcode resultado = executarNoMulti(multi_.get(), curl);
+    const CURLcode resultado = curl_.perform();
     // The options point at buffers of this call.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
@@ -187,6 +157,8 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
         return;
     const QString detalhe =
         QString::fromUtf8(std::strlen(textoErro) > 0 ? textoErro : curl_easy_strerror(resultado));
+    if (curl_.cancelled())
+        throw db::Error(platform::waitCancelledText());
     switch (resultado) {
     case CURLE_USE_SSL_FAILED:
         throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO NÃO OFERECE CONEXÃO PROTEGIDA "

@@ -3,7 +3,7 @@
 // connections, the server's certificate verified, passive mode, IPv4, no proxy. One connection
 // serves every call until it is disconnected. The account's password is never logged or shown.
 
-#include "central/http.h"
+#include "platform/curl_handle.h"
 #include "platform/installation_settings.h"
 
 #include <QByteArrayView>
@@ -52,8 +52,7 @@ private:
 
     platform::UpdateServer servidor_;
     QString pasta_;
-    central::CurlHandle curl_;
-    std::shared_ptr<void> multi_; // runs the transfers and keeps the connection between them
+    platform::CurlHandle curl_; // keeps the connection between the calls
     bool conectado_ = false;
 };
 

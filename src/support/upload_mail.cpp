@@ -1,9 +1,8 @@
 #include "support/upload_mail.h"
 
-#include "central/http.h"
 #include "db/error.h"
 #include "platform/clock.h"
-#include "platform/tls_policy.h"
+#include "platform/curl_handle.h"
 
 #include <QFileInfo>
 
@@ -75,7 +74,7 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
     if (settings.smtpHost.isEmpty() || settings.smtpFrom.isEmpty() || settings.smtpTo.isEmpty())
         throw db::Error(QStringLiteral("O ENVIO DE E-MAIL AO SUPORTE NÃO ESTÁ CONFIGURADO NESTA "
                                        "INSTALAÇÃO."));
-    central::CurlHandle handle;
+    platform::CurlHandle handle(settings.smtpCaFile);
     CURL* curl = handle.get();
     if (!curl)
         throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE DE E-MAIL."));
@@ -84,7 +83,6 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
         QStringLiteral("smtp://%1:%2/").arg(settings.smtpHost).arg(settings.smtpPort).toUtf8();
     const QByteArray user = settings.smtp.user.toUtf8();
     const QByteArray password = settings.smtp.password.toUtf8();
-    const QByteArray caFile = settings.smtpCaFile.toLocal8Bit();
     const QByteArray from = address(settings.smtpFrom);
     const QByteArray body = mail.body.toUtf8();
     const QByteArray attachment = mail.attachmentPath.toLocal8Bit();
@@ -114,7 +112,6 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    platform::requireVerifiedTls(curl, caFile.constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
@@ -131,7 +128,9 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
     const Transfer transfer{progress, encodedSize(QFileInfo(mail.attachmentPath).size())};
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = handle.perform();
+    if (handle.cancelled())
+        throw db::Error(platform::waitCancelledText());
     if (result != CURLE_OK)
         throw db::Error(
             QString::fromUtf8(std::strlen(errorText) > 0 ? errorText : curl_easy_strerror(result)));

@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace ui {
 
-InputBlocker::InputBlocker() {
+InputBlocker::InputBlocker(const QWidget* open) : open_(open) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -14,7 +15,19 @@ InputBlocker::~InputBlocker() {
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+bool InputBlocker::reachesOpenWindow(const QObject* watched) const {
+    if (!open_)
+        return false;
+    // Mouse and key input passes the window's native window on its way to the widget.
+    if (const auto* window = qobject_cast<const QWindow*>(watched))
+        return window == open_->windowHandle();
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && (widget == open_ || open_->isAncestorOf(widget));
+}
+
 bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Close && reachesOpenWindow(watched))
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

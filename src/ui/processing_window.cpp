@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
 constexpr int kWidth = 260;
 constexpr int kHeight = 75;
 constexpr int kInset = 2;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 24;
+constexpr int kButtonMargin = 4;
 
 } // namespace
 
@@ -31,6 +35,16 @@ TFProcessando::TFProcessando()
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
     label_->setTextFormat(Qt::PlainText);
+    cancel_ = new QPushButton(QStringLiteral("Cancelar"), inner);
+    cancel_->setObjectName(QStringLiteral("btCancelar"));
+    cancel_->setGeometry((inner->width() - kButtonWidth) / 2,
+                         inner->height() - kButtonHeight - kButtonMargin, kButtonWidth,
+                         kButtonHeight);
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        cancelRequested_ = true;
+        cancel_->setEnabled(false);
+    });
 
     // Its own sheet, so that the application's style never recolours it.
     const QColor face = QApplication::palette().color(QPalette::Button);
@@ -48,6 +62,15 @@ void TFProcessando::setMessage(const QString& message) {
 
 QString TFProcessando::message() const {
     return label_->text();
+}
+
+void TFProcessando::offerCancel(bool offer) {
+    if (cancel_->isVisible() == offer)
+        return;
+    // The message keeps the part of the window above the button.
+    const int inner = kHeight - 2 * kInset;
+    label_->resize(label_->width(), offer ? inner - kButtonHeight - kButtonMargin : inner);
+    cancel_->setVisible(offer);
 }
 
 TFProcessando* TFProcessando::find() {

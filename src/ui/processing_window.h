@@ -1,12 +1,14 @@
 #pragma once
-// The small window that stays on top while long work runs: one centred message, no buttons.
-// While it is open no user input reaches the program's windows (ui::InputBlocker).
+// The small window that stays on top while long work runs: one centred message and, while the
+// program waits on a server, "Cancelar". While it is open no user input reaches the program's
+// other windows (ui::InputBlocker).
 
 #include "ui/input_blocker.h"
 
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 class TFProcessando : public QWidget {
     Q_OBJECT
@@ -17,10 +19,16 @@ public:
     void setMessage(const QString& message);
     QString message() const;
 
+    // Shows or hides "Cancelar"; a click on it is kept until the window closes.
+    void offerCancel(bool offer);
+    bool cancelRequested() const { return cancelRequested_; }
+
     // The open processing window, found by its name; nullptr when none is open.
     static TFProcessando* find();
 
 private:
     QLabel* label_;
-    ui::InputBlocker blocker_;
+    QPushButton* cancel_;
+    bool cancelRequested_ = false;
+    ui::InputBlocker blocker_{this};
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QThread>
 
 namespace ui {
 
@@ -52,6 +53,37 @@ bool QtInteraction::processingVisible() const {
 
 void QtInteraction::processEvents() {
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+// The processing window of a wait on the program's own thread; waits elsewhere, and waits with no
+// processing window (whose input nothing blocks), are never offered for cancelling.
+TFProcessando* waitWindow() {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    return TFProcessando::find();
+}
+
+} // namespace
+
+bool QtInteraction::keepWaiting() {
+    TFProcessando* window = waitWindow();
+    if (!window || !window->isVisible())
+        return true;
+    window->offerCancel(true);
+    QCoreApplication::processEvents();
+    return !waitCancelled();
+}
+
+void QtInteraction::waitOver() {
+    if (TFProcessando* window = waitWindow())
+        window->offerCancel(false);
+}
+
+bool QtInteraction::waitCancelled() const {
+    const TFProcessando* window = waitWindow();
+    return window && window->cancelRequested();
 }
 
 } // namespace ui

@@ -16,6 +16,9 @@ public:
     void processing(bool show, const QString& message) override;
     bool processingVisible() const override;
     void processEvents() override;
+    bool keepWaiting() override;
+    void waitOver() override;
+    bool waitCancelled() const override;
 };
 
 } // namespace ui

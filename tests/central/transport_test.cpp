@@ -3,6 +3,7 @@
 #include "central_fixture.h"
 #include "db/error.h"
 #include "platform/installation_settings.h"
+#include "platform/scripted_interaction.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -78,6 +79,64 @@ TEST_F(TransportTest, TheSecurityHeaderGoesWithOneCallOnly) {
     central_->misbehave(bad);
     failure([&] { statuses(*service); });
     EXPECT_EQ(service->outgoingHeader(), nullptr);
+}
+
+// One connection (and one TLS handshake) per client for its service description and all its
+// calls; another client opens its own.
+TEST_F(TransportTest, AClientKeepsItsConnectionAcrossItsCalls) {
+    const auto service = client();
+    for (int call = 0; call < 3; ++call) {
+        account_.SetSecurityHeader(*service);
+        EXPECT_EQ(statuses(*service).size(), 2u);
+    }
+    EXPECT_EQ(central_->connections(), 1);
+
+    // A failed call (an HTTP error with its body unread) does not cost the connection either.
+    central_sim::Misbehaviour bad;
+    bad.httpStatus = 503;
+    central_->misbehave(bad);
+    account_.SetSecurityHeader(*service);
+    failure([&] { statuses(*service); });
+    central_->misbehave({});
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(statuses(*service).size(), 2u);
+    EXPECT_EQ(central_->connections(), 1);
+
+    const auto other = client();
+    account_.SetSecurityHeader(*other);
+    EXPECT_EQ(statuses(*other).size(), 2u);
+    EXPECT_EQ(central_->connections(), 2);
+}
+
+// The person cancels a call that the central accepted and never answers: the call ends with the
+// cancel, so does every further call until the processing window closes, and the next run
+// connects afresh (the cancelled call's connection is dropped, its answer never read).
+TEST_F(TransportTest, ACancelledWaitEndsTheCallAndTheRestOfTheRun) {
+    const auto service = client();
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(statuses(*service).size(), 2u);
+    central_sim::Misbehaviour hang;
+    hang.callsBeforeDown = 0;
+    hang.stallWhenDown = true;
+    central_->misbehave(hang);
+
+    platform::ScriptedInteraction person;
+    const platform::ScopedInteraction seam(person);
+    person.processing(true, u"Conectando..."_s);
+    person.cancelNextWait();
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(failure([&] { statuses(*service); }), platform::waitCancelledText());
+    EXPECT_EQ(person.waitChecks(), 1);
+    const std::size_t sent = central_->requests().size();
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(failure([&] { statuses(*service); }), platform::waitCancelledText());
+    EXPECT_EQ(central_->requests().size(), sent);
+
+    person.processing(false, {});
+    central_->misbehave({});
+    account_.SetSecurityHeader(*service);
+    EXPECT_EQ(statuses(*service).size(), 2u);
+    EXPECT_EQ(central_->connections(), 2);
 }
 
 TEST_F(TransportTest, WrongCredentialsAreRefusedWithTheFaultText) {

@@ -4,6 +4,7 @@
 #include "demo/demo_environment.h"
 #include "platform/clock.h"
 #include "platform/installation_settings.h"
+#include "platform/internet.h"
 #include "platform/scripted_interaction.h"
 #include "signing/signing_pass.h"
 #include "simulated_central.h"
@@ -80,6 +81,7 @@ TEST_F(DemoEnvironmentTest, TheSettingsPointAtTheSimulatedCentralAndTrustItsAuth
     EXPECT_FALSE(platform::openToOthers(centralFile("server.key")));
     EXPECT_EQ(parameters(), QVariantList({u"H"_s, u"https://%1/Public/Service.svc?Wsdl"_s.arg(
                                                       s.centralHomologationHost)}));
+    EXPECT_EQ(s.internetCheckUrl, parameters().at(1).toString());
 }
 
 TEST_F(DemoEnvironmentTest, TheDemoOrdersRequestTypeHasACalculatedFeeRow) {
@@ -111,6 +113,28 @@ TEST_F(DemoEnvironmentTest, ASecondBuildKeepsTheCentralItsAccountAndTheDatabases
     EXPECT_EQ(after.central.password, before.central.password);
     EXPECT_EQ(after.supportSecret, before.supportSecret);
     EXPECT_EQ(parameters(), parametersBefore);
+}
+
+// Settings written before the internet check asked the demo central learn its address at the
+// next build, the rest of them untouched.
+TEST_F(DemoEnvironmentTest, ASecondBuildGivesAnEmptyInternetCheckTheCentralsAddress) {
+    const auto before = settings();
+    QFile file(env_.settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("INTERNET_CHECK_URL=" + before.internetCheckUrl.toUtf8(), "INTERNET_CHECK_URL=");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    ASSERT_TRUE(settings().internetCheckUrl.isEmpty());
+
+    demo::buildDemoEnvironment(env_.folder);
+    const auto after = settings();
+    EXPECT_EQ(after.internetCheckUrl, before.internetCheckUrl);
+    EXPECT_EQ(after.central.user, before.central.user);
+    EXPECT_EQ(after.supportSecret, before.supportSecret);
+    EXPECT_FALSE(platform::openToOthers(env_.settingsFile));
 }
 
 TEST(DemoUpgradeTest, ADemoMadeBeforeTheCentralGetsOneAndItsDatabasePointsThere) {
@@ -154,6 +178,8 @@ TEST_F(DemoEnvironmentTest, TheProgramsClientListsTheSeededOrdersOfTheOffice) {
                                             centralFile("server.key"));
     simulated.start(s.centralHomologationHost.section(u':', 1).toInt());
 
+    // A newcomer's main window shows online: its internet check asks this central.
+    EXPECT_TRUE(TGeral::InternetDisponivel(s.internetCheckUrl, s.caFile));
     const central::ArrayOfPedido orders = listOrders(s);
     ASSERT_FALSE(orders.empty());
     EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const central::Pedido2& order) {

@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "platform/dialogs.h"
+#include "ui/processing_window.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -68,6 +69,39 @@ TEST_F(InputDuringARun, ClicksKeysAndCloseRequestsAreDroppedUntilTheRunEnds) {
     EXPECT_EQ(window.runs, 2);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// While a server is awaited the processing window offers "Cancelar": the one control that still
+// takes a click. The click holds for the rest of the run and goes with the processing window.
+TEST_F(InputDuringARun, CancelarStillTakesAClickWhileEverythingElseIsBlocked) {
+    RunWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TGeral::Processando(true, u"Conectando..."_s);
+    TFProcessando* processing = TFProcessando::find();
+    ASSERT_NE(processing, nullptr);
+    auto* cancel = processing->findChild<QPushButton*>(u"btCancelar"_s);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isVisible()); // no wait yet
+
+    EXPECT_TRUE(qt.keepWaiting());
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), u"Cancelar"_s);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    EXPECT_EQ(window.runs, 0);
+    EXPECT_FALSE(qt.waitCancelled());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(qt.waitCancelled());
+    EXPECT_FALSE(qt.keepWaiting());
+    qt.waitOver();
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(qt.waitCancelled()); // every further wait of the run ends at once
+
+    TGeral::Processando(false);
+    TGeral::Processando(true, u"Conectando..."_s);
+    EXPECT_FALSE(qt.waitCancelled());
+    EXPECT_TRUE(qt.keepWaiting());
 }
 
 } // namespace

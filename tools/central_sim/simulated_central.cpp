@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace central_sim {
@@ -28,6 +29,15 @@ SimulatedCentral::SimulatedCentral(const QJsonObject& seed, const QString& certi
     if (!server_->is_valid()) {
         throw std::runtime_error("central simulada: certificado ou chave inválidos");
     }
+    // Each answer goes out as soon as it is written: without this a response written in two
+    // pieces (status line and headers, then body) waits for the client's delayed acknowledgement
+    // of the first, about 40 ms per call. A client keeps its connection for a whole run, as with
+    // the real central.
+    // A kept connection holds one of the server's threads while it waits for its next request.
+    server_->set_tcp_nodelay(true);
+    server_->set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
+    server_->set_keep_alive_timeout(30);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(16); };
     route();
 }
 
@@ -44,6 +54,7 @@ void SimulatedCentral::route() {
         QString service, port;
         {
             const std::lock_guard lock(mutex_);
+            clients_.emplace(request.remote_addr, request.remote_port);
             service = misbehaviour_.wsdlService;
             port = misbehaviour_.wsdlPort;
         }
@@ -60,9 +71,13 @@ void SimulatedCentral::route() {
             requests_.push_back({QString::fromStdString(request.path),
                                  header(request, "Content-Type"), header(request, "SOAPAction"),
                                  body});
+            clients_.emplace(request.remote_addr, request.remote_port);
             bad = misbehaviour_;
             if (bad.callsBeforeDown >= 0 && operationCalls_++ >= bad.callsBeforeDown) {
                 bad.httpStatus = 503;
+                if (bad.stallWhenDown) {
+                    bad.delay = std::chrono::hours(1); // ended early by stop()
+                }
             }
         }
         if (bad.delay.count() > 0 && !pause(bad.delay)) {
@@ -163,6 +178,11 @@ void SimulatedCentral::onStateChanged(std::function<void(const CentralState&)> c
 std::vector<ReceivedRequest> SimulatedCentral::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
+}
+
+int SimulatedCentral::connections() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(clients_.size());
 }
 
 std::vector<QJsonObject> SimulatedCentral::orders() const {

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct Misbehaviour {
     // After this many operation calls every further call is answered 503 with no body, as a
     // central that went down in the middle of a run (negative: never).
     int callsBeforeDown = -1;
+    // Those further calls are accepted and never answered instead, as a central that hangs.
+    bool stallWhenDown = false;
     QString wsdlService = QStringLiteral("Service");
     QString wsdlPort = QStringLiteral("CustomAuthenticationEndpoint");
 };
@@ -69,6 +73,8 @@ public:
     // carried out, so that the state can be kept between runs.
     void onStateChanged(std::function<void(const CentralState&)> changed);
     std::vector<ReceivedRequest> requests() const;
+    // How many connections carried the requests received so far (service descriptions included).
+    int connections() const;
     std::vector<QJsonObject> orders() const;
     std::vector<QJsonObject> requirements() const;
     std::vector<QJsonObject> messages() const;
@@ -87,6 +93,7 @@ private:
     CentralState state_;
     Misbehaviour misbehaviour_;
     std::vector<ReceivedRequest> requests_;
+    std::set<std::pair<std::string, int>> clients_; // address and port of each connection used
     int operationCalls_ = 0;
     std::function<void(const CentralState&)> stateChanged_;
 };

@@ -39,7 +39,8 @@ int runCheck(Tdm& dm, const Command& command) {
     // Start-up got this far: both databases are open and the local one is at the current version;
     // the register systems were connected as the main window connects them.
     const bool systemsOk = !dm.terminated;
-    const bool online = TGeral::InternetDisponivel(dm.settings.internetCheckUrl);
+    const bool online =
+        TGeral::InternetDisponivel(dm.settings.internetCheckUrl, dm.settings.caFile);
     QString centralError;
     const bool central = centralAnswers(dm, centralError);
     const QString url =

@@ -87,6 +87,11 @@ DemoCentralSettings currentCentral(const QString& settingsFile) {
     return {settings.central, settings.centralHomologationHost, settings.caFile};
 }
 
+// The internet check asks the simulated central, so that a newcomer's main window shows online.
+QString internetCheckUrl(const DemoCentralSettings& central) {
+    return central::homologationWsdlAddress({{}, central.host, {}, {}});
+}
+
 void writeSettings(const QString& path, const DemoCentralSettings& central) {
     const QString settings =
         QStringLiteral("; Installation settings of the demo environment (owner-only).\n"
@@ -96,13 +101,14 @@ void writeSettings(const QString& path, const DemoCentralSettings& central) {
                        "[PROTESTO]\nUSER=SYSDBA\nPASSWORD=%1\n"
                        "[CENTRAL]\nUSER=%5\nPASSWORD=%6\nPRODUCTION_HOST=%7\n"
                        "HOMOLOGATION_HOST=%7\nPRODUCTION_ENDPOINT_HOST=%7\nCA_FILE=%8\n"
-                       "[WEB]\nINTERNET_CHECK_URL=\nSITE_PRODUCTION=\nSITE_HOMOLOGATION=\n"
+                       "[WEB]\nINTERNET_CHECK_URL=%9\nSITE_PRODUCTION=\nSITE_HOMOLOGATION=\n"
                        "[SUPPORT]\nPHONE=(21) 0000-0000\nEMAIL=suporte@exemplo.invalid\n"
                        "WEB=www.exemplo.invalid\nCODE_SECRET=%3\n"
                        "[GERENCIAL]\nPASSWORD_OFFSET=%4\n")
             .arg(randomSecret(), randomSecret(), randomSecret())
             .arg(standins::kDemoPasswordOffset)
-            .arg(central.account.user, central.account.password, central.host, central.caFile);
+            .arg(central.account.user, central.account.password, central.host, central.caFile,
+                 internetCheckUrl(central));
     writeFile(path, settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -148,6 +154,25 @@ void prepareSigningDemo(const QString& folder) {
             writeBytes(work + name + QStringLiteral(".pdf"), certificatePdf());
     }
     writeBytes(outbox + certificateName(today, 9) + QStringLiteral(".pdf"), certificatePdf());
+}
+
+// Settings made before the internet check asked the simulated central learn its address.
+void ensureInternetCheck(const QString& settingsFile, const DemoCentralSettings& central) {
+    if (!platform::InstallationSettings::load(settingsFile).internetCheckUrl.isEmpty())
+        return;
+    QFile file(settingsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + settingsFile.toStdString());
+    QByteArray text = file.readAll();
+    file.close();
+    const QByteArray empty = "\nINTERNET_CHECK_URL=\n";
+    const QByteArray line = "\nINTERNET_CHECK_URL=" + internetCheckUrl(central).toUtf8() + '\n';
+    if (text.contains(empty))
+        text.replace(empty, line);
+    else
+        text += "\n[WEB]" + line;
+    writeFile(settingsFile, QString::fromUtf8(text),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // Settings made before the demo signed files learn where the outbox is mounted.
@@ -238,6 +263,7 @@ DemoEnvironment buildDemoEnvironment(const QString& folder, int localVersion) {
 
     if (newCentral)
         writeSettings(env.settingsFile, centralSettings);
+    ensureInternetCheck(env.settingsFile, centralSettings);
     ensureSigningSettings(env.settingsFile, env.folder);
     prepareSigningDemo(env.folder);
     return env;

@@ -80,8 +80,8 @@ TEST(TlsVersion, OnlyTls12OrLaterIsSpokenWhateverOpenSslAllows) {
         ASSERT_NE(server.port(), 0) << c.version;
         central::HttpRequest request;
         request.url = u"https://127.0.0.1:%1/"_s.arg(server.port());
-        request.caFile = folder().filePath(u"ca.pem"_s);
-        const central::HttpResponse response = central::exchange(request);
+        platform::CurlHandle connection(folder().filePath(u"ca.pem"_s));
+        const central::HttpResponse response = central::exchange(connection, request);
         EXPECT_EQ(response.transportError.isEmpty(), c.accepted)
             << c.version << ": " << response.transportError.toStdString();
         if (c.accepted) {

@@ -7,12 +7,18 @@
 #include "platform/system_info.h"
 #include "requests/windows/pedidos_window.h"
 #include "testkit/firebird.h"
+#include "ui/processing_window.h"
+#include "ui/qt_interaction.h"
 
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace requests_test {
@@ -110,6 +116,84 @@ TEST_F(ImportEndToEnd, ListedOrdersBecomeActsAndAreMarkedAtTheCentralAndLocally)
     EXPECT_EQ(stored(kFree, "ATO_GRATUITO").toString(), u"S"_s);
     EXPECT_EQ(centralStatus(kRunning), u"EM EXECUÇÃO CARTÓRIO"_s);
     EXPECT_FALSE(stored(kRunning, "ID_PEDIDO").isValid());
+}
+
+// The program's processing window, with the messages recorded as in the other tests.
+class OnScreenProcessing : public platform::ScriptedInteraction {
+public:
+    void processing(bool show, const QString& message) override { qt_.processing(show, message); }
+    bool processingVisible() const override { return qt_.processingVisible(); }
+    void processEvents() override { qt_.processEvents(); }
+    bool keepWaiting() override { return qt_.keepWaiting(); }
+    void waitOver() override { qt_.waitOver(); }
+    bool waitCancelled() const override { return qt_.waitCancelled(); }
+
+private:
+    ui::QtInteraction qt_;
+};
+
+// The clerk presses "Cancelar" as soon as the processing window offers it.
+class CancelClicker {
+public:
+    CancelClicker() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const TFProcessando* processing = TFProcessando::find();
+            auto* cancel =
+                processing ? processing->findChild<QPushButton*>(u"btCancelar"_s) : nullptr;
+            if (cancel && cancel->isVisible() && !sinceClick.isValid()) {
+                sinceClick.start();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        timer_.start(20);
+    }
+
+    QElapsedTimer sinceClick;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(ImportEndToEnd, CancellingAStalledCentralEndsTheRunAndUndoesOnlyTheOrderInProgress) {
+    QString first, second;
+    withDataModule([&](Tdm& dm) {
+        TFPrincipal main(dm);
+        TFPedidos window(pedidosInput(dm));
+        window.show();
+        window.pkData1->setDate(QDate(2017, 5, 10));
+        window.pkData2->setDate(QDate(2017, 5, 11));
+        window.SbConsultar->click();
+        ASSERT_EQ(window.Grid->model()->rowCount(), 2);
+        first = window.mPedidos.value(0, window.mPedidos.columnIndex(u"ID_CERP"_s)).toString();
+        for (const QString& cerp : {kPaid, kFree})
+            if (cerp != first)
+                second = cerp;
+        ASSERT_TRUE(first == kPaid || first == kFree) << first.toStdString();
+
+        // The central takes the first order's status and hangs on the second's.
+        central_sim::Misbehaviour hang;
+        hang.callsBeforeDown = 1;
+        hang.stallWhenDown = true;
+        central->misbehave(hang);
+        OnScreenProcessing screen;
+        const platform::ScopedInteraction onScreen(screen);
+        const CancelClicker clerk;
+        window.SbImportar->click();
+
+        ASSERT_TRUE(clerk.sinceClick.isValid());
+        EXPECT_LT(clerk.sinceClick.elapsed(), 1000);
+        EXPECT_EQ(screen.messageTexts(),
+                  QStringList{u"NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\rERRO: "_s +
+                              platform::waitCancelledText()});
+        EXPECT_EQ(TFProcessando::find(), nullptr);
+        EXPECT_EQ(window.Grid->model()->rowCount(), 1); // the order not imported stays listed
+    });
+
+    EXPECT_EQ(centralStatus(first), u"EM EXECUÇÃO CARTÓRIO"_s);
+    EXPECT_EQ(stored(first, "DS_PD_STATUS_PEDIDO_EXT").toString(), u"EM EXECUÇÃO CARTÓRIO"_s);
+    EXPECT_EQ(stored(first, "ID_ATO"), act(first).value(3));
+    EXPECT_FALSE(stored(second, "ID_PEDIDO").isValid());
+    EXPECT_NE(centralStatus(second), u"EM EXECUÇÃO CARTÓRIO"_s);
 }
 
 } // namespace

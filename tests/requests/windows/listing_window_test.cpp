@@ -219,6 +219,18 @@ TEST_F(ListingWindow, DoubleClickShowsTheCurrentOrdersDetails) {
     });
 }
 
+// The internet check trusts what the central's calls trust, so a check address at the central
+// shows online.
+TEST_F(ListingWindow, MainWindowShowsOnlineWhenTheCheckAddressAnswers) {
+    internetCheckUrl = wsdl();
+    withDataModule([](Tdm& dm) {
+        TFPrincipal main(dm);
+        main.show();
+        EXPECT_TRUE(main.ImOnline->isVisible());
+        EXPECT_FALSE(main.ImOffline->isVisible());
+    });
+}
+
 TEST_F(ListingWindow, MainWindowOpensTheListing) {
     withDataModule([](Tdm& dm) {
         TFPrincipal main(dm);

@@ -36,6 +36,7 @@ platform::InstallationSettings WindowTest::windowSettings() const {
     s.centralProductionHost = s.centralHomologationHost = s.centralProductionEndpointHost =
         central->host();
     s.caFile = central_test::certificate("ca.pem");
+    s.internetCheckUrl = internetCheckUrl;
     s.rgi = {u"SYSDBA"_s, u"x"_s};
     return s;
 }

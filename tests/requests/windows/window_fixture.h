@@ -26,6 +26,7 @@ protected:
     QString centralStatus(const QString& cerp) const;
 
     std::unique_ptr<central_sim::SimulatedCentral> central;
+    QString internetCheckUrl; // the settings' internet-check address (none by default)
 };
 
 } // namespace requests_test
