@@ -7,6 +7,7 @@
 #include "registers/import_claim.h"
 #include "registers/import_dispatch.h"
 #include "testkit/firebird.h"
+#include "testkit/recording_central.h"
 
 #include <QDir>
 
@@ -35,20 +36,18 @@ public:
         systems_.FDProtestoCentral = attach(server, folder, u"central.fdb"_s);
     }
 
-    // Imports the order listed alone; "imported", "left" (another workstation holds it) or
-    // "failed " and the messages shown. marcarStatus stands for the central.
+    // Imports the order listed alone, `central` standing for the central; "imported", "left"
+    // (another workstation holds it) or "failed " and the messages shown.
     QString importar(const QString& kind, const QString& idCerp,
-                     const registers::MarcarStatus& marcarStatus) {
+                     testkit::RecordingCentral& central) {
         platform::ScriptedInteraction ui;
         platform::ScopedInteraction seam(ui);
         auto mPedidos = listing(kind, idCerp);
         registers::ImportContext context{local_, gerencial_, systems_, gServentia_, 0.05, true, {}};
-        const registers::DispatchInput input{local_,
-                                             context,
-                                             {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
-                                             maquina_,
-                                             [&]() { return marcarStatus; },
-                                             {}};
+        const registers::DispatchInput input{
+            local_,   context,          {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
+            maquina_, central.source(), account_,
+            {}};
         if (registers::ImportarPedidos(mPedidos, input))
             return u"imported"_s;
         const QStringList messages = ui.messageTexts();
@@ -86,6 +85,7 @@ private:
     db::Connection gerencial_;
     registers::RegisterSystems systems_;
     const db::Dataset gServentia_{{u"CIDADE"_s}};
+    const central::CentralAccount account_{u"CARTORIO"_s, u"senha"_s};
 };
 
 } // namespace workstation_test
