@@ -53,8 +53,9 @@ TEST_F(Queries, ReadEveryRowWithTheFirstCurrent) {
         EXPECT_EQ(rows.columns(), (QStringList{u"ID"_s, u"V"_s}));
         EXPECT_EQ(ids(rows), c.ids);
         EXPECT_EQ(rows.eof(), c.ids.isEmpty());
-        if (!c.ids.isEmpty())
+        if (!c.ids.isEmpty()) {
             EXPECT_EQ(rows.field(u"ID"_s).toString(), c.ids.front());
+        }
     }
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+using central_test::kUser;
 using testkit::CentralCall;
 using Calls = std::vector<CentralCall>;
 
