@@ -147,13 +147,8 @@ void ImportRun(benchmark::State& state) {
             context,
             {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s},
             u"BENCH"_s,
-            [&]() -> registers::MarcarStatus {
-                std::shared_ptr<central::CentralClient> client = w->client();
-                return [w, client](const QString& idCerp, const QString& status) {
-                    w->account.SetSecurityHeader(*client);
-                    client->marcarStatus(idCerp, status);
-                };
-            },
+            [w]() -> std::shared_ptr<central::IService> { return w->client(); },
+            w->account,
             {}};
         if (!registers::ImportarPedidos(mPedidos, input)) {
             state.SkipWithError("the import failed");

@@ -2,6 +2,7 @@
 // the simulated central over HTTPS, beside the central calls alone that every order needs (one
 // listing of its requirements and one of each requirement's messages), in the same run. Each
 // synchronisation run inserts everything in one transaction that is then rolled back.
+#include "central/client.h"
 #include "certificates.h"
 #include "db/local_schema.h"
 #include "requirements/synchronisation.h"

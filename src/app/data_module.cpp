@@ -8,17 +8,6 @@ Tdm::Tdm(platform::InstallationSettings installation)
 
 namespace {
 
-db::Dataset readAll(db::Connection& connection, const QString& sql,
-                    const QVariantMap& params = {}) {
-    db::Transaction read(connection);
-    db::Statement statement(read, sql);
-    statement.bindAll(params).execute();
-    auto rows = db::Dataset::fromStatement(statement);
-    read.commit();
-    rows.first();
-    return rows;
-}
-
 QString textOf(const db::Dataset& rows, const QString& column) {
     if (rows.eof() || rows.columnIndex(column) < 0)
         return {};
@@ -28,18 +17,18 @@ QString textOf(const db::Dataset& rows, const QString& column) {
 } // namespace
 
 void Tdm::reloadManagementRecords() {
-    gParametros = readAll(FDGerencial, QStringLiteral("SELECT * FROM PARAMETROS"));
-    gServentia = readAll(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA ORDER BY CODIGO"));
+    gParametros = db::query(FDGerencial, QStringLiteral("SELECT * FROM PARAMETROS"));
+    gServentia = db::query(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA ORDER BY CODIGO"));
 }
 
 void Tdm::reloadOffice(const QVariant& codigo) {
     gServentia =
-        readAll(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA WHERE CODIGO = :CODIGO"),
-                {{QStringLiteral("CODIGO"), codigo}});
+        db::query(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA WHERE CODIGO = :CODIGO"),
+                  {{QStringLiteral("CODIGO"), codigo}});
 }
 
 void Tdm::reloadLocalParameters() {
-    eParametros = readAll(FDCertidao, QStringLiteral("SELECT * FROM PARAMETROS ORDER BY VERSAO"));
+    eParametros = db::query(FDCertidao, QStringLiteral("SELECT * FROM PARAMETROS ORDER BY VERSAO"));
 }
 
 QString Tdm::managementParameter(const QString& column) const {
@@ -89,6 +78,6 @@ central::CentralSettings Tdm::centralSettings() const {
             settings.centralProductionEndpointHost, settings.caFile};
 }
 
-void Tdm::SetSecurityHeader(central::CentralClient& pService) const {
+void Tdm::SetSecurityHeader(central::IService& pService) const {
     centralAccount.SetSecurityHeader(pService);
 }

@@ -61,7 +61,7 @@ public:
     // Where the central is, from the installation settings.
     central::CentralSettings centralSettings() const;
     // Puts the office's security header on the client for its next call.
-    void SetSecurityHeader(central::CentralClient& pService) const;
+    void SetSecurityHeader(central::IService& pService) const;
     // Tells the central an order's new status and the clerk the outcome; never fails.
     void MarcarStatus(const QString& CERP, const QString& STATUS);
     // Marks every stored order still paid as being carried out, at the central and locally.

@@ -1,11 +1,11 @@
 #include "app/data_module.h"
+#include "app/order_actions.h"
 #include "requests/status_reporting.h"
 
 void Tdm::MarcarStatus(const QString& CERP, const QString& STATUS) {
-    requests::MarcarStatus({FDCertidao, soapComponent, centralSettings(), centralAccount}, CERP,
-                           STATUS);
+    requests::MarcarStatus(centralAccess(*this, soapComponent), CERP, STATUS);
 }
 
 void Tdm::AjustarStatus() {
-    requests::AjustarStatus({FDCertidao, soapComponent, centralSettings(), centralAccount});
+    requests::AjustarStatus(centralAccess(*this, soapComponent));
 }

@@ -1,6 +1,7 @@
 #include "app/order_actions.h"
 
 #include "app/data_module.h"
+#include "central/configured_service.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
 #include "registers/import_dispatch.h"
@@ -9,7 +10,14 @@
 using namespace Qt::StringLiterals;
 
 requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component) {
-    return {dm.FDCertidao, component, dm.centralSettings(), dm.centralAccount};
+    return {dm.FDCertidao, dm.centralAccount,
+            central::configuredService(dm.FDCertidao, component, dm.centralSettings())};
+}
+
+requirements::ContextoExigencias contextoExigencias(Tdm& dm) {
+    return {dm.FDCertidao, dm.centralAccount,
+            central::configuredService(dm.FDCertidao, dm.soapComponent, dm.centralSettings()),
+            dm.codigoServentia(), dm.vUsuario};
 }
 
 std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela) {
@@ -35,14 +43,8 @@ bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HT
          dm.managementParameter(u"PATH_PROTESTO"_s),
          TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm.FDCertidao).toString()},
         dm.vMaquina,
-        // One client for the run, on the listing's component.
-        [&dm, &access]() -> registers::MarcarStatus {
-            std::shared_ptr<central::CentralClient> client = access.client();
-            return [&dm, client](const QString& idCerp, const QString& status) {
-                dm.SetSecurityHeader(*client);
-                client->marcarStatus(idCerp, status);
-            };
-        },
+        access.client, // on the listing's component
+        dm.centralAccount,
         registroDe(dm, u"FPEDIDOS"_s),
         orderHandled};
     return registers::ImportarPedidos(mPedidos, input);

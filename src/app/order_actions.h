@@ -5,6 +5,7 @@
 #include "central/client.h"
 #include "requests/central_access.h"
 #include "requests/consultation.h"
+#include "requirements/context.h"
 
 #include <functional>
 
@@ -12,6 +13,9 @@ class Tdm;
 
 // The central through the given SOAP component (a window's own, or the data module's).
 requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component);
+
+// The requirement actions on the data module: its own component, the office and the user.
+requirements::ContextoExigencias contextoExigencias(Tdm& dm);
 
 // Writes a line of the activity log for the screen named, under the logged-in user and this
 // computer.

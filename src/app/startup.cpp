@@ -19,11 +19,8 @@ const QString kIso = QString::fromLatin1(db::kCharsetIso8859_1);
 // Step 11: this workstation's MAQUINAS row, added on its first start.
 void registerWorkstation(Tdm& dm) {
     db::Transaction write(dm.FDCertidao);
-    {
-        db::Statement find(write, QStringLiteral("SELECT * FROM MAQUINAS WHERE NOME = :NOME"));
-        find.bind(QStringLiteral("NOME"), dm.vMaquina).execute();
-        dm.eMaquinas = db::Dataset::fromStatement(find);
-    }
+    dm.eMaquinas = db::query(write, QStringLiteral("SELECT * FROM MAQUINAS WHERE NOME = :NOME"),
+                             {{QStringLiteral("NOME"), dm.vMaquina}});
     if (dm.eMaquinas.isEmpty()) {
         db::Statement add(write, QStringLiteral("INSERT INTO MAQUINAS (NOME, SALVAR, LOGIN) "
                                                 "VALUES (:NOME, 'N', '')"));

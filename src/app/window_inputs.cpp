@@ -17,11 +17,9 @@ requests::PedidosInput pedidosInput(Tdm& dm) {
 }
 
 requests::ConsultaInput consultaInput(Tdm& dm) {
-    return {dm.FDCertidao,
-            dm.vUsuario,
+    return {dm.FDCertidao, dm.vUsuario,
             [&dm](central::SoapComponent& HTTPRIO) { return consultaDe(dm, HTTPRIO); },
-            {dm.FDCertidao, dm.soapComponent, dm.centralAccount, dm.centralSettings(),
-             dm.codigoServentia(), dm.vUsuario},
+            contextoExigencias(dm),
             [&dm](db::Dataset& eConsulta) { return ReenviarMarcados(dm, eConsulta); }};
 }
 

@@ -40,7 +40,7 @@ public:
                   const QString& caFile);
 
     // The outgoing headers: at most the header of the next call, dropped by that call.
-    void setOutgoingHeader(std::unique_ptr<Security> header);
+    void setOutgoingHeader(std::unique_ptr<Security> header) override;
     const Security* outgoingHeader() const { return header_.get(); }
 
     ArrayOfPedido listarPedidos(

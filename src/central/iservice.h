@@ -2,8 +2,12 @@
 // The interface of the central's SOAP service.
 
 #include "central/records.h"
+#include "central/security.h"
 
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace central {
 
@@ -12,6 +16,9 @@ namespace central {
 class IService {
 public:
     virtual ~IService() = default;
+
+    // The security header of the next call only; that call drops it.
+    virtual void setOutgoingHeader(std::unique_ptr<Security> header) = 0;
 
     virtual ArrayOfPedido listarPedidos(
         const QString& id_servico, const QString& id_cerp, const QString& ds_pd_status_pedido_ext,
@@ -60,5 +67,9 @@ public:
     virtual ArrayOfRetorno responderExigencia(const QString& id_cerp, const QString& ds_resposta,
                                               const QString& nu_exigencia) = 0;
 };
+
+// Builds the client of one action or run (raising when it cannot); the caller keeps it for every
+// call of that action or run.
+using ServiceSource = std::function<std::shared_ptr<IService>()>;
 
 } // namespace central

@@ -1,5 +1,6 @@
 #include "central/reference_tables.h"
 
+#include "central/configured_service.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
 
@@ -55,8 +56,7 @@ void refresh(db::Connection& local, const CentralAccount& account, SoapComponent
              const CentralSettings& settings,
              const std::function<void(const QString& table)>& refreshed) {
     TGeral::Processando(true, u"Conectando..."_s);
-    const QString address = TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', local).toString();
-    const auto service = GetCentralService(true, address, &component, settings);
+    const auto service = configuredService(local, component, settings)();
     for (const ReferenceList& list : kLists) {
         const QString progress = QString::fromUtf8(list.progress);
         TGeral::Processando(true, progress + u"..."_s);

@@ -1,6 +1,6 @@
 #include "central/security.h"
 
-#include "central/client.h"
+#include "central/iservice.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ namespace central {
 CentralAccount::CentralAccount(QString userName, QString password)
     : userName_(std::move(userName)), password_(std::move(password)) {}
 
-void CentralAccount::SetSecurityHeader(CentralClient& pService) const {
+void CentralAccount::SetSecurityHeader(IService& pService) const {
     auto header = std::make_unique<Security>();
     header->UsernameToken.Username = userName_;
     header->UsernameToken.Password = password_;

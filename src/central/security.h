@@ -6,7 +6,7 @@
 
 namespace central {
 
-class CentralClient;
+class IService;
 
 struct UsernameToken {
     QString Username;
@@ -24,7 +24,7 @@ class CentralAccount {
 public:
     CentralAccount(QString userName, QString password);
 
-    void SetSecurityHeader(CentralClient& pService) const;
+    void SetSecurityHeader(IService& pService) const;
 
 private:
     QString userName_;

@@ -161,4 +161,19 @@ void Dataset::rebuildView() {
     current_ = view_.isEmpty() ? -1 : std::clamp(current_, 0, rowCount() - 1);
 }
 
+Dataset query(Transaction& transaction, const QString& sql, const QVariantMap& params) {
+    Statement statement(transaction, sql);
+    statement.bindAll(params).execute();
+    Dataset rows = Dataset::fromStatement(statement);
+    rows.first();
+    return rows;
+}
+
+Dataset query(Connection& connection, const QString& sql, const QVariantMap& params) {
+    Transaction read(connection);
+    Dataset rows = query(read, sql, params);
+    read.commit();
+    return rows;
+}
+
 } // namespace db

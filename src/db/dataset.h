@@ -7,13 +7,16 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 #include <functional>
 
 namespace db {
 
+class Connection;
 class Statement;
+class Transaction;
 
 class Dataset {
 public:
@@ -68,5 +71,11 @@ private:
     bool sortAscending_ = true;
     Filter filter_;
 };
+
+// Every row of a query with named parameters, the first row current. On a connection it reads in
+// a transaction of its own, committed once read; within a transaction it reads what that
+// transaction sees and leaves it open.
+Dataset query(Connection& connection, const QString& sql, const QVariantMap& params = {});
+Dataset query(Transaction& transaction, const QString& sql, const QVariantMap& params = {});
 
 } // namespace db

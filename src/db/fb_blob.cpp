@@ -1,7 +1,8 @@
 #include "db/fb_blob.h"
 
+#include "db/fb_handle.h"
+
 #include <algorithm>
-#include <memory>
 
 namespace db::fb {
 
@@ -10,10 +11,7 @@ namespace {
 constexpr unsigned kSegment = 65535;
 
 // A blob left open by a failure is released (the server discards it with the transaction).
-struct BlobReleaser {
-    void operator()(Firebird::IBlob* blob) const { blob->release(); }
-};
-using BlobHandle = std::unique_ptr<Firebird::IBlob, BlobReleaser>;
+using BlobHandle = Held<Firebird::IBlob>;
 
 } // namespace
 
@@ -32,8 +30,7 @@ QByteArray readBlob(Firebird::ThrowStatusWrapper* status, Firebird::IAttachment*
         }
     }
     bytes.resize(size);
-    blob->close(status);
-    (void)blob.release(); // close released it
+    endWith(blob, [&](Firebird::IBlob* done) { done->close(status); });
     return bytes;
 }
 
@@ -47,8 +44,7 @@ ISC_QUAD writeBlob(Firebird::ThrowStatusWrapper* status, Firebird::IAttachment* 
         blob->putSegment(status, chunk, bytes.constData() + done);
         done += chunk;
     }
-    blob->close(status);
-    (void)blob.release(); // close released it
+    endWith(blob, [&](Firebird::IBlob* done) { done->close(status); });
     return id;
 }
 

@@ -4,6 +4,7 @@
 // handles that point nowhere.
 
 #include "db/fb_api.h"
+#include "db/fb_handle.h"
 #include "db/fb_message.h"
 #include "db/fb_status.h"
 #include "db/firebird.h"
@@ -29,7 +30,7 @@ public:
     Connection* owner;
     ConnectionParams params;
     fb::Status status;
-    Firebird::IAttachment* handle = nullptr;
+    fb::Held<Firebird::IAttachment> handle;
     std::vector<Transaction::Impl*> transactions;
 
 private:
@@ -53,7 +54,7 @@ public:
 
     Connection::Impl* conn;
     fb::Status status;
-    Firebird::ITransaction* handle = nullptr;
+    fb::Held<Firebird::ITransaction> handle;
     std::vector<Statement::Impl*> statements;
 };
 
@@ -75,10 +76,10 @@ public:
 
     Transaction::Impl* tra;
     fb::Status status;
-    Firebird::IStatement* handle = nullptr;
+    fb::Held<Firebird::IStatement> handle;
     bool isQuery = false;
-    Firebird::IMessageMetadata* inMeta = nullptr;
-    Firebird::IMessageMetadata* outMeta = nullptr;
+    fb::Held<Firebird::IMessageMetadata> inMeta;
+    fb::Held<Firebird::IMessageMetadata> outMeta;
     std::vector<fb::Field> inFields;
     std::vector<fb::Field> outFields;
     std::vector<unsigned char> inBuffer;
@@ -95,7 +96,7 @@ public:
     bool cutting = false;             // over-long texts are cut and recorded, not refused
     std::vector<TextCut> cuts;
 
-    Firebird::IResultSet* cursor = nullptr;
+    fb::Held<Firebird::IResultSet> cursor;
     bool pendingRow = false; // the output row of an EXECUTE PROCEDURE or a RETURNING
     bool onRow = false;
 

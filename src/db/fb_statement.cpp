@@ -27,33 +27,17 @@ Column describeColumn(Firebird::ThrowStatusWrapper* st, Firebird::IMessageMetada
     return column;
 }
 
-template <class T> void release(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
-}
-
 } // namespace
 
 // ---- Statement::Impl
 
 Statement::Impl::Impl(Transaction::Impl* transaction_, const QString& sql) : tra(transaction_) {
-    try {
-        prepare(sql);
-    } catch (...) {
-        freeHandle();
-        release(inMeta);
-        release(outMeta);
-        throw;
-    }
+    prepare(sql); // on failure the holders free what it got
     tra->statements.push_back(this);
 }
 
 Statement::Impl::~Impl() {
     freeHandle();
-    release(inMeta);
-    release(outMeta);
     if (tra) {
         tra->statements.erase(std::remove(tra->statements.begin(), tra->statements.end(), this),
                               tra->statements.end());
@@ -79,19 +63,19 @@ void Statement::Impl::prepare(const QString& sql) {
     const QByteArray text = fb::encodeLatin1(parsed.sql, charset(), u"COMANDO", u"SQL");
     auto* st = status.get();
     fb::guarded([&] {
-        handle = attachment->prepare(st, transaction, static_cast<unsigned>(text.size()),
-                                     text.constData(), SQL_DIALECT_V6,
-                                     Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        handle.reset(attachment->prepare(st, transaction, static_cast<unsigned>(text.size()),
+                                         text.constData(), SQL_DIALECT_V6,
+                                         Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         const unsigned type = handle->getType(st);
         isQuery = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-        inMeta = handle->getInputMetadata(st);
-        outMeta = handle->getOutputMetadata(st);
-        inFields = fb::describeFields(st, inMeta);
-        outFields = fb::describeFields(st, outMeta);
+        inMeta.reset(handle->getInputMetadata(st));
+        outMeta.reset(handle->getOutputMetadata(st));
+        inFields = fb::describeFields(st, inMeta.get());
+        outFields = fb::describeFields(st, outMeta.get());
         inBuffer.assign(inMeta->getMessageLength(st), 0);
         outBuffer.assign(outMeta->getMessageLength(st), 0);
         for (unsigned i = 0; i < outFields.size(); ++i) {
-            columns.push_back(describeColumn(st, outMeta, outFields[i], i));
+            columns.push_back(describeColumn(st, outMeta.get(), outFields[i], i));
         }
     });
     if (inFields.size() != parsed.marker.size()) {
@@ -174,10 +158,11 @@ void Statement::Impl::execute() {
             }
         }
         if (isQuery) {
-            cursor = handle->openCursor(st, transaction, inMeta, inBuffer.data(), outMeta, 0);
+            cursor.reset(handle->openCursor(st, transaction, inMeta.get(), inBuffer.data(),
+                                            outMeta.get(), 0));
         } else {
-            handle->execute(st, transaction, inMeta, inBuffer.data(),
-                            outFields.empty() ? nullptr : outMeta, outBuffer.data());
+            handle->execute(st, transaction, inMeta.get(), inBuffer.data(),
+                            outFields.empty() ? nullptr : outMeta.get(), outBuffer.data());
             pendingRow = !outFields.empty();
         }
     });
@@ -227,28 +212,12 @@ QVariant Statement::Impl::value(int column) {
 void Statement::Impl::closeCursor() noexcept {
     pendingRow = false;
     onRow = false;
-    if (!cursor) {
-        return;
-    }
-    try {
-        cursor->close(status.get()); // releases it on success
-    } catch (const Firebird::FbException&) {
-        cursor->release(); // already closed by the end of its transaction
-    }
-    cursor = nullptr;
+    cursor.reset(); // released when already closed by the end of its transaction
 }
 
 void Statement::Impl::freeHandle() noexcept {
     closeCursor();
-    if (!handle) {
-        return;
-    }
-    try {
-        handle->free(status.get()); // releases it on success
-    } catch (const Firebird::FbException&) {
-        handle->release();
-    }
-    handle = nullptr;
+    handle.reset();
 }
 
 // ---- Statement
@@ -260,24 +229,32 @@ Statement::~Statement() = default;
 Statement::Statement(Statement&&) noexcept = default;
 Statement& Statement::operator=(Statement&&) noexcept = default;
 
+Statement::Impl& Statement::impl() const {
+    if (!d_) {
+        throw Error(
+            QStringLiteral("O COMANDO FOI MOVIDO PARA OUTRO OBJETO E NÃO PODE MAIS SER USADO."));
+    }
+    return *d_;
+}
+
 QStringList Statement::parameterNames() const {
-    return d_->names;
+    return impl().names;
 }
 
 Statement& Statement::bind(const QString& name, const QVariant& value) {
-    d_->bind(d_->parameterIndex(name), value);
+    impl().bind(impl().parameterIndex(name), value);
     return *this;
 }
 
 int Statement::parameterIndex(const QString& name) const {
-    return d_->parameterIndex(name);
+    return impl().parameterIndex(name);
 }
 
 Statement& Statement::bind(int parameter, const QVariant& value) {
-    if (parameter < 0 || parameter >= d_->names.size()) {
+    if (parameter < 0 || parameter >= impl().names.size()) {
         throw Error(QStringLiteral("O COMANDO NÃO TEM O PARÂMETRO DE NÚMERO %1.").arg(parameter));
     }
-    d_->bind(parameter, value);
+    impl().bind(parameter, value);
     return *this;
 }
 
@@ -289,38 +266,38 @@ Statement& Statement::bindAll(const QVariantMap& values) {
 }
 
 void Statement::cutLongTexts(bool on) {
-    d_->cutting = on;
+    impl().cutting = on;
 }
 
 std::vector<TextCut> Statement::takeTextCuts() {
-    return std::exchange(d_->cuts, {});
+    return std::exchange(impl().cuts, {});
 }
 
 void Statement::clearBindings() {
-    std::fill(d_->bound.begin(), d_->bound.end(), false);
-    std::fill(d_->blobs.begin(), d_->blobs.end(), QByteArray());
+    std::fill(impl().bound.begin(), impl().bound.end(), false);
+    std::fill(impl().blobs.begin(), impl().blobs.end(), QByteArray());
 }
 
 void Statement::execute() {
-    d_->execute();
+    impl().execute();
 }
 bool Statement::next() {
-    return d_->next();
+    return impl().next();
 }
 void Statement::close() {
-    d_->closeCursor();
+    impl().closeCursor();
 }
 
 const std::vector<Column>& Statement::columns() const {
-    return d_->columns;
+    return impl().columns;
 }
 
 int Statement::columnIndex(const QString& name) const {
-    return d_->columnIndex.value(name.toUpper(), -1);
+    return impl().columnIndex.value(name.toUpper(), -1);
 }
 
 QVariant Statement::value(int index) const {
-    return d_->value(index);
+    return impl().value(index);
 }
 
 QVariant Statement::value(const QString& name) const {
@@ -328,20 +305,21 @@ QVariant Statement::value(const QString& name) const {
     if (index < 0) {
         throw Error(QStringLiteral("O COMANDO NÃO TEM A COLUNA %1.").arg(name));
     }
-    return d_->value(index);
+    return impl().value(index);
 }
 
 bool Statement::isNull(int index) const {
-    return d_->isNull(index);
+    return impl().isNull(index);
 }
 
 qint64 Statement::affectedRows() const {
-    if (!d_->handle) {
+    Impl& d = impl();
+    if (!d.handle) {
         throw Error(QStringLiteral("O COMANDO FOI DESCARTADO COM A SUA CONEXÃO."));
     }
     // Asked only when wanted: over the network it is one more round trip.
     return fb::guarded(
-        [&] { return static_cast<qint64>(d_->handle->getAffectedRecords(d_->status.get())); });
+        [&] { return static_cast<qint64>(d.handle->getAffectedRecords(d.status.get())); });
 }
 
 } // namespace db

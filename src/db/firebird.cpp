@@ -21,13 +21,6 @@ constexpr int kDialect = SQL_DIALECT_V6;
 constexpr std::array<unsigned char, 5> kTransactionParameters = {
     isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
 
-struct BuilderDisposer {
-    void operator()(Firebird::IXpbBuilder* builder) const { builder->dispose(); }
-};
-struct ProviderReleaser {
-    void operator()(Firebird::IProvider* provider) const { provider->release(); }
-};
-
 void checkCharset(const QString& charset) {
     if (charset.compare(QLatin1StringView(kCharsetIso8859_1), Qt::CaseInsensitive) != 0 &&
         charset.compare(QLatin1StringView(kCharsetNone), Qt::CaseInsensitive) != 0) {
@@ -35,6 +28,19 @@ void checkCharset(const QString& charset) {
                         .arg(charset, QLatin1StringView(kCharsetIso8859_1),
                              QLatin1StringView(kCharsetNone)));
     }
+}
+
+// A connection or transaction moved into another object is left empty: using it is an error of
+// the program, said plainly rather than followed into a null pointer.
+constexpr auto kConnection = "A CONEXÃO";
+constexpr auto kTransaction = "A TRANSAÇÃO";
+
+template <class Impl> Impl& usable(const std::unique_ptr<Impl>& d, const char* what) {
+    if (!d) {
+        throw Error(QStringLiteral("%1 FOI MOVIDA PARA OUTRO OBJETO E NÃO PODE MAIS SER USADA.")
+                        .arg(QString::fromUtf8(what)));
+    }
+    return *d;
 }
 
 template <class T> void erase(std::vector<T*>& list, T* item) {
@@ -56,11 +62,8 @@ Connection::Impl::Impl(Connection* owner_, ConnectionParams params_)
     : owner(owner_), params(std::move(params_)) {}
 
 Connection::Impl::~Impl() {
-    try {
-        disconnect();
-    } catch (const Error&) {
-        // Nothing to tell anyone while tearing down; the handle is released either way.
-    }
+    endTransactions();
+    handle.reset(); // detached, or released when that fails: nothing to tell while tearing down
     for (Transaction::Impl* transaction : transactions) {
         transaction->conn = nullptr;
     }
@@ -79,7 +82,7 @@ void Connection::Impl::attach(bool create) {
     }
     fb::guarded([&] {
         auto* st = status.get();
-        const std::unique_ptr<Firebird::IXpbBuilder, BuilderDisposer> dpb(
+        const fb::Held<Firebird::IXpbBuilder> dpb(
             fb::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
         if (!params.user.isEmpty()) {
             dpb->insertString(st, isc_dpb_user_name, params.user.toUtf8().constData());
@@ -94,12 +97,11 @@ void Connection::Impl::attach(bool create) {
             dpb->insertInt(st, isc_dpb_sql_dialect, kDialect);
         }
         const QByteArray where = QFile::encodeName(params.connectionString());
-        const std::unique_ptr<Firebird::IProvider, ProviderReleaser> provider(
-            fb::master()->getDispatcher());
+        const fb::Held<Firebird::IProvider> provider(fb::master()->getDispatcher());
         const unsigned length = dpb->getBufferLength(st);
         const unsigned char* buffer = dpb->getBuffer(st);
-        handle = create ? provider->createDatabase(st, where.constData(), length, buffer)
-                        : provider->attachDatabase(st, where.constData(), length, buffer);
+        handle.reset(create ? provider->createDatabase(st, where.constData(), length, buffer)
+                            : provider->attachDatabase(st, where.constData(), length, buffer));
     });
 }
 
@@ -108,7 +110,7 @@ Firebird::IAttachment* Connection::Impl::attachment() {
         throw Error(QStringLiteral("NÃO HÁ CONEXÃO COM O BANCO DE DADOS \"%1\".")
                         .arg(params.connectionString()));
     }
-    return handle;
+    return handle.get();
 }
 
 void Connection::Impl::endTransactions() {
@@ -125,21 +127,14 @@ void Connection::Impl::disconnect() {
         return;
     }
     endTransactions();
-    try {
-        handle->detach(status.get()); // releases the handle on success
-        handle = nullptr;
-    } catch (const Firebird::FbException& e) {
-        handle->release();
-        handle = nullptr;
-        throw fb::errorFromStatus(e.getStatus());
-    }
+    fb::endAlways(handle, [&](Firebird::IAttachment* attached) { attached->detach(status.get()); });
 }
 
 void Connection::Impl::drop() {
-    Firebird::IAttachment* attached = attachment();
+    attachment(); // raises when not connected
     endTransactions();
-    fb::guarded([&] { attached->dropDatabase(status.get()); });
-    handle = nullptr;
+    fb::endWith(handle,
+                [&](Firebird::IAttachment* attached) { attached->dropDatabase(status.get()); });
 }
 
 // ---- Transaction::Impl
@@ -169,7 +164,7 @@ Firebird::ITransaction* Transaction::Impl::active() {
     if (!handle) {
         throw Error(QStringLiteral("A TRANSAÇÃO NÃO ESTÁ ATIVA."));
     }
-    return handle;
+    return handle.get();
 }
 
 void Transaction::Impl::start() {
@@ -177,10 +172,10 @@ void Transaction::Impl::start() {
         throw Error(QStringLiteral("A TRANSAÇÃO JÁ ESTÁ ATIVA."));
     }
     Firebird::IAttachment* attachment = connection().attachment();
-    handle = fb::guarded([&] {
+    handle.reset(fb::guarded([&] {
         return attachment->startTransaction(status.get(), kTransactionParameters.size(),
                                             kTransactionParameters.data());
-    });
+    }));
 }
 
 void Transaction::Impl::commit(bool retaining) {
@@ -190,8 +185,7 @@ void Transaction::Impl::commit(bool retaining) {
         return;
     }
     closeCursors();
-    fb::guarded([&] { transaction->commit(status.get()); }); // releases it on success
-    handle = nullptr;
+    fb::endWith(handle, [&](Firebird::ITransaction* ending) { ending->commit(status.get()); });
 }
 
 void Transaction::Impl::rollback(bool retaining) {
@@ -203,21 +197,12 @@ void Transaction::Impl::rollback(bool retaining) {
         return;
     }
     closeCursors();
-    fb::guarded([&] { handle->rollback(status.get()); }); // releases it on success
-    handle = nullptr;
+    fb::endWith(handle, [&](Firebird::ITransaction* ending) { ending->rollback(status.get()); });
 }
 
 void Transaction::Impl::end() noexcept {
     closeCursors();
-    if (!handle) {
-        return;
-    }
-    try {
-        handle->rollback(status.get());
-    } catch (const Firebird::FbException&) {
-        handle->release(); // the server ends it with the attachment
-    }
-    handle = nullptr;
+    handle.reset(); // rolled back, or released for the server to end with the attachment
 }
 
 void Transaction::Impl::closeCursors() noexcept {
@@ -250,30 +235,30 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 }
 
 const ConnectionParams& Connection::params() const {
-    return d_->params;
+    return usable(d_, kConnection).params;
 }
 
 void Connection::setParams(ConnectionParams params) {
     if (connected()) {
         throw Error(QStringLiteral("OS PARÂMETROS DE UMA CONEXÃO ABERTA NÃO MUDAM."));
     }
-    d_->params = std::move(params);
+    impl().params = std::move(params);
 }
 
 void Connection::connect() {
-    d_->attach(false);
+    impl().attach(false);
 }
 void Connection::disconnect() {
-    d_->disconnect();
+    impl().disconnect();
 }
 bool Connection::connected() const {
-    return d_->handle != nullptr;
+    return d_ && d_->handle != nullptr;
 }
 void Connection::createDatabase() {
-    d_->attach(true);
+    impl().attach(true);
 }
 void Connection::dropDatabase() {
-    d_->drop();
+    impl().drop();
 }
 
 void Connection::execute(const QString& sql, const QVariantMap& params) {
@@ -286,11 +271,11 @@ void Connection::execute(const QString& sql, const QVariantMap& params) {
 
 int Connection::attachmentCount() {
     static constexpr std::array<unsigned char, 2> items = {isc_info_user_names, isc_info_end};
-    Firebird::IAttachment* attachment = d_->attachment();
+    Firebird::IAttachment* attachment = impl().attachment();
     std::vector<unsigned char> buffer(1024);
     for (;;) {
         fb::guarded([&] {
-            attachment->getInfo(d_->status.get(), items.size(), items.data(),
+            attachment->getInfo(impl().status.get(), items.size(), items.data(),
                                 static_cast<unsigned>(buffer.size()), buffer.data());
         });
         // One isc_info_user_names entry per attachment: tag, 2-byte length, then the name.
@@ -319,7 +304,7 @@ int Connection::engineMajorVersion() {
 }
 
 Connection::Impl& Connection::impl() {
-    return *d_;
+    return usable(d_, kConnection);
 }
 
 // ---- Transaction
@@ -336,28 +321,33 @@ Transaction::Transaction(Transaction&&) noexcept = default;
 Transaction& Transaction::operator=(Transaction&&) noexcept = default;
 
 void Transaction::start() {
-    d_->start();
+    impl().start();
 }
 void Transaction::commit() {
-    d_->commit(false);
+    impl().commit(false);
 }
 void Transaction::commitRetaining() {
-    d_->commit(true);
+    impl().commit(true);
 }
+// Like an inactive transaction, a moved-from one has nothing to undo.
 void Transaction::rollback() {
-    d_->rollback(false);
+    if (d_) {
+        d_->rollback(false);
+    }
 }
 void Transaction::rollbackRetaining() {
-    d_->rollback(true);
+    if (d_) {
+        d_->rollback(true);
+    }
 }
 bool Transaction::active() const {
-    return d_->handle != nullptr;
+    return d_ && d_->handle != nullptr;
 }
 Connection& Transaction::connection() const {
-    return *d_->connection().owner;
+    return *usable(d_, kTransaction).connection().owner;
 }
 Transaction::Impl& Transaction::impl() {
-    return *d_;
+    return usable(d_, kTransaction);
 }
 
 std::optional<QVariant> scalar(Transaction& transaction, const QString& sql,

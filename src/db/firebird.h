@@ -41,6 +41,8 @@ struct ConnectionParams {
 class Transaction;
 class Statement;
 
+// Move-only: what is left behind by a move reports itself disconnected and raises db::Error when
+// used.
 class Connection {
 public:
     Connection();
@@ -81,7 +83,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// A transaction on one connection. Move-only; an active transaction rolls back when destroyed.
+// A transaction on one connection. Move-only (what is left behind by a move reports itself
+// inactive and raises db::Error when used); an active transaction rolls back when destroyed.
 // Read committed (latest committed versions), no wait: a row another transaction is changing is
 // an immediate error, never a hang of our single thread. commit() and rollback() close the
 // transaction's cursors, the retaining forms keep them open. commit() needs an active transaction;
@@ -180,6 +183,8 @@ public:
     class Impl;
 
 private:
+    Impl& impl() const; // raises once the statement was moved into another
+
     std::unique_ptr<Impl> d_;
 };
 

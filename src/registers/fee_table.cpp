@@ -24,17 +24,6 @@ void setAmount(db::Dataset& row, const char* name, double value) {
     row.setField(column(name), value);
 }
 
-db::Dataset read(db::Connection& local, const QString& sql, const QVariantMap& params) {
-    db::Transaction transaction(local);
-    db::Statement statement(transaction, sql);
-    statement.bindAll(params);
-    statement.execute();
-    auto rows = db::Dataset::fromStatement(statement);
-    transaction.commit();
-    rows.first();
-    return rows;
-}
-
 const QString kSelectByDescricao =
     QStringLiteral("SELECT * FROM TABELA_CUSTAS WHERE DESCRICAO = :DESCRICAO");
 
@@ -64,7 +53,8 @@ double Custas::valor(const QString& componente) const {
 }
 
 Custas LerCustas(db::Connection& local, const QString& descricao) {
-    const auto rows = read(local, kSelectByDescricao, {{QStringLiteral("DESCRICAO"), descricao}});
+    const auto rows =
+        db::query(local, kSelectByDescricao, {{QStringLiteral("DESCRICAO"), descricao}});
     Custas custas;
     custas.encontrada = !rows.eof();
     if (custas.encontrada)
@@ -74,7 +64,7 @@ Custas LerCustas(db::Connection& local, const QString& descricao) {
 }
 
 db::Dataset AbrirTabelaCustas(db::Connection& local, const QString& descricao) {
-    return read(local, kSelectByDescricao, {{QStringLiteral("DESCRICAO"), descricao}});
+    return db::query(local, kSelectByDescricao, {{QStringLiteral("DESCRICAO"), descricao}});
 }
 
 void CalcularCustas(db::Dataset& row, const QDate& data, double aliquotaIss) {
@@ -133,13 +123,14 @@ db::Dataset CriarTabelaCustas(db::Connection& local, int idTipoPedido, const QSt
     local.execute(QStringLiteral("INSERT INTO TABELA_CUSTAS (%1) VALUES (:%2)")
                       .arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :"))),
                   params);
-    return read(local, QStringLiteral("SELECT * FROM TABELA_CUSTAS WHERE ID_TABELA_CUSTAS = :ID"),
-                {{QStringLiteral("ID"), id}});
+    return db::query(local,
+                     QStringLiteral("SELECT * FROM TABELA_CUSTAS WHERE ID_TABELA_CUSTAS = :ID"),
+                     {{QStringLiteral("ID"), id}});
 }
 
 void ReCalcularTabelas(db::Connection& local, double aliquotaIss, const QDate& pData) {
-    auto rows =
-        read(local, QStringLiteral("SELECT * FROM TABELA_CUSTAS ORDER BY ID_TABELA_CUSTAS"), {});
+    auto rows = db::query(
+        local, QStringLiteral("SELECT * FROM TABELA_CUSTAS ORDER BY ID_TABELA_CUSTAS"), {});
     for (bool more = rows.first(); more; more = rows.next()) {
         CalcularCustas(rows, pData, aliquotaIss);
         GravarTabelaCustas(local, rows);

@@ -32,11 +32,9 @@ struct StoredOrder {
 };
 
 StoredOrder findOrder(db::Transaction& transaction, const QString& idCerp) {
-    db::Statement select(transaction, u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s);
-    select.bind(kIdCerp, idCerp);
-    select.execute();
-    StoredOrder order{db::Dataset::fromStatement(select)};
-    order.known = order.row.first();
+    StoredOrder order{db::query(transaction, u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s,
+                                {{kIdCerp, idCerp}})};
+    order.known = !order.row.eof();
     if (!order.known) {
         order.row.append();
         order.row.setField(kIdPedido, TGeral::ProximoId(kIdPedido, transaction.connection()));
@@ -122,7 +120,7 @@ struct RunReport {
 
 // One order in its own local transaction; false when another workstation holds it.
 bool importOrder(const db::Dataset& mPedidos, int listed, const DispatchInput& input,
-                 const MarcarStatus& marcarStatus, RunReport& report) {
+                 central::IService& service, RunReport& report) {
     const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
     db::Transaction pedido(input.local);
     if (!ReservarPedido(pedido, idCerp, input.vMaquina))
@@ -136,8 +134,10 @@ bool importOrder(const db::Dataset& mPedidos, int listed, const DispatchInput& i
     const auto* kind = findImportKind(order.row.field(u"DS_PD_TIPO_ATO_EXT"_s).toString());
     if (kind != nullptr && preconditionHolds(*kind, input.settings))
         kind->import(input.context, order.row, false);
-    if (shouldMarkStatus())
-        marcarStatus(idCerp, central::kStatusEmExecucaoCartorio.toString());
+    if (shouldMarkStatus()) {
+        input.account.SetSecurityHeader(service);
+        service.marcarStatus(idCerp, central::kStatusEmExecucaoCartorio.toString());
+    }
     storeOutcome(pedido, order.row);
     pedido.commit();
     juntarCortes(idCerp, cuts, report.cuts);
@@ -179,7 +179,7 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
     RunReport report;
     QString failure;
     try {
-        const MarcarStatus marcarStatus = input.conectarCentral();
+        const std::shared_ptr<central::IService> service = input.conectarCentral();
         for (int listed = 0; listed < count; ++listed) {
             TGeral::ProcessarMensagens();
             TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
@@ -194,7 +194,7 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             try {
                 if (idCerp.trimmed().isEmpty()) {
                     report.done.push_back(listed);
-                } else if (importOrder(mPedidos, listed, input, marcarStatus, report)) {
+                } else if (importOrder(mPedidos, listed, input, *service, report)) {
                     report.done.push_back(listed);
                     if (input.orderHandled)
                         input.orderHandled(listed);

@@ -16,6 +16,8 @@
 // Texts longer than their column (in PEDIDOS or in a register table) go in cut; the run ends with
 // one warning naming each cut, each also written to LOG.
 
+#include "central/iservice.h"
+#include "central/security.h"
 #include "db/dataset.h"
 #include "db/firebird.h"
 #include "registers/import_context.h"
@@ -27,18 +29,16 @@
 
 namespace registers {
 
-// Tells the central an order's new status (security header and marcarStatus on the run's one
-// client). Raises on failure.
-using MarcarStatus = std::function<void(const QString& idCerp, const QString& status)>;
-
 struct DispatchInput {
     db::Connection& local; // FDCertidao
     ImportContext& context;
     ImportSettings settings; // the PATH_* values and the local RTD
     QString vMaquina;        // this workstation, named in its claims
-    // Builds the run's client of the central, before the first order, so that an unreachable
-    // central stops the run before any act is written; gives how a status is told with it.
-    std::function<MarcarStatus()> conectarCentral;
+    // Builds the run's one client of the central, before the first order, so that an unreachable
+    // central stops the run before any act is written.
+    central::ServiceSource conectarCentral;
+    // Authenticates each status told on that client.
+    const central::CentralAccount& account;
     // Writes one line (at most 255 characters) to the activity log; may be left empty.
     std::function<void(const QString& descricao)> registrarLog;
     // Told, when set, of each order whose act and status went through (its position in the list),

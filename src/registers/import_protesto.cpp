@@ -45,13 +45,8 @@ db::Dataset itensDeCustas(db::Connection& central) {
         throw db::Error(
             QStringLiteral("NÃO HÁ CONEXÃO COM O BANCO DE DADOS DA CENTRAL DE PROTESTO \"%1\"!")
                 .arg(central.params().connectionString()));
-    db::Transaction read(central);
-    db::Statement statement(read, QStringLiteral("SELECT * FROM TABCUS WHERE COD = :COD"));
-    statement.bind(QStringLiteral("COD"), kCodigoCertidao);
-    statement.execute();
-    auto items = db::Dataset::fromStatement(statement);
-    read.commit();
-    return items;
+    return db::query(central, QStringLiteral("SELECT * FROM TABCUS WHERE COD = :COD"),
+                     {{QStringLiteral("COD"), kCodigoCertidao}});
 }
 
 // One CUSTAS line per fee item, in the certificate's transaction.

@@ -39,11 +39,7 @@ bool connectProtesto(RegisterSystems& systems, const ConnectionCheckInput& input
     const auto& account = input.settings.protesto;
     try {
         reconnect(systems.FDProtesto, input.pathProtesto, account.user, account.password, input);
-        db::Transaction read(systems.FDProtesto);
-        db::Statement parametros(read, QStringLiteral("SELECT * FROM PARAMETROS"));
-        parametros.execute();
-        auto rows = db::Dataset::fromStatement(parametros);
-        read.commit();
+        auto rows = db::query(systems.FDProtesto, QStringLiteral("SELECT * FROM PARAMETROS"));
         if (rows.locate(QStringLiteral("ID_PARAMETRO"), 12))
             systems.vProtestoDiasUteis = rows.field(QStringLiteral("VALOR")).toString().toInt();
         if (rows.locate(QStringLiteral("ID_PARAMETRO"), 114)) {

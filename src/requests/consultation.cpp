@@ -127,9 +127,9 @@ std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate
     try {
         db::Transaction transaction(local);
         eConsulta = db::Dataset();
-        db::Statement query(transaction, kSelecao + u"DT_PEDIDO BETWEEN :D1 AND :D2"_s);
-        query.bind(u"D1"_s, D1).bind(u"D2"_s, D2).execute();
-        eConsulta = comCamposDeMemoria(db::Dataset::fromStatement(query));
+        eConsulta =
+            comCamposDeMemoria(db::query(transaction, kSelecao + u"DT_PEDIDO BETWEEN :D1 AND :D2"_s,
+                                         {{u"D1"_s, D1}, {u"D2"_s, D2}}));
         transaction.commit();
     } catch (const std::exception& e) {
         TGeral::Processando(false);
@@ -212,13 +212,8 @@ std::optional<MudancaStatus> MudarStatus(const Consulta& consulta, db::Dataset& 
 }
 
 db::Dataset LerPedido(db::Connection& local, const QString& idCerp) {
-    db::Transaction read(local);
-    db::Statement query(read, u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s);
-    query.bind(u"ID_CERP"_s, idCerp).execute();
-    db::Dataset pedido = db::Dataset::fromStatement(query);
-    read.commit();
-    pedido.first();
-    return pedido;
+    return db::query(local, u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s,
+                     {{u"ID_CERP"_s, idCerp}});
 }
 
 } // namespace requests

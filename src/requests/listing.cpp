@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-central::ArrayOfPedido ask(central::CentralClient& client, const ListingQuery& query) {
+central::ArrayOfPedido ask(central::IService& client, const ListingQuery& query) {
     const QString none;
     if (!query.cerp.isEmpty()) {
         return client.listarPedidos(query.office, query.cerp, none, none, none, none, none, none,

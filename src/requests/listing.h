@@ -2,6 +2,7 @@
 // The listing of the central's orders into the in-memory list (mPedidos). It writes nothing to
 // any database.
 
+#include "central/client.h"
 #include "db/dataset.h"
 #include "requests/central_access.h"
 

@@ -27,10 +27,9 @@ void reenviarMarcados(registers::ImportContext& context, db::Dataset& eConsulta,
         if (!kind)
             continue;
         db::Transaction pedido(context.local);
-        db::Statement query(pedido, comandoReenvio(*kind));
-        query.bind(u"ID_PEDIDO"_s, eConsulta.value(row, u"ID_PEDIDO"_s)).execute();
-        db::Dataset cFree = db::Dataset::fromStatement(query);
-        if (!cFree.first())
+        db::Dataset cFree = db::query(pedido, comandoReenvio(*kind),
+                                      {{u"ID_PEDIDO"_s, eConsulta.value(row, u"ID_PEDIDO"_s)}});
+        if (cFree.eof())
             continue;
         const QString idCerp = cFree.field(u"ID_CERP"_s).toString();
         if (!registers::ReservarPedido(pedido, idCerp, vMaquina)) {

@@ -27,13 +27,10 @@ bool MarcarStatus(const CentralAccess& access, const QString& CERP, const QStrin
 namespace {
 
 db::Dataset paidOrders(db::Connection& local) {
-    db::Transaction read(local);
-    db::Statement query(read, u"SELECT ID_PEDIDO,DS_PD_STATUS_PEDIDO_EXT,ID_CERP FROM PEDIDOS "
-                              u"WHERE DS_PD_STATUS_PEDIDO_EXT=:STATUS"_s);
-    query.bind(u"STATUS"_s, central::kStatusPagamentoRealizado.toString()).execute();
-    auto rows = db::Dataset::fromStatement(query);
-    read.commit();
-    return rows;
+    return db::query(local,
+                     u"SELECT ID_PEDIDO,DS_PD_STATUS_PEDIDO_EXT,ID_CERP FROM PEDIDOS "
+                     u"WHERE DS_PD_STATUS_PEDIDO_EXT=:STATUS"_s,
+                     {{u"STATUS"_s, central::kStatusPagamentoRealizado.toString()}});
 }
 
 void adjust(const CentralAccess& access) {

@@ -16,28 +16,17 @@ namespace {
 
 const QString kNenhumaExigencia = u"NENHUMA EXIGÊNCIA ENCONTRADA!"_s;
 
-db::Dataset ler(db::Connection& local, const QString& sql, const QString& name,
-                const QVariant& value) {
-    db::Transaction read(local);
-    db::Statement query(read, sql);
-    query.bind(name, value).execute();
-    db::Dataset rows = db::Dataset::fromStatement(query);
-    read.commit();
-    rows.first();
-    return rows;
-}
-
 // One action against the central: its own transaction, the processing window (given one chance
 // to paint when asked), and on failure the rollback, the window hidden and one warning.
 bool executar(const ContextoExigencias& contexto, const QString& processando, bool pintar,
               const QString& cabecalhoDoErro,
-              const std::function<void(db::Transaction&, central::CentralClient&)>& acao) {
+              const std::function<void(db::Transaction&, central::IService&)>& acao) {
     db::Transaction transaction(contexto.local);
     try {
         TGeral::Processando(true, processando);
         if (pintar)
             TGeral::ProcessarMensagens();
-        const auto service = servicoCentral(contexto);
+        const auto service = contexto.servicoCentral();
         acao(transaction, *service);
         transaction.commit();
         TGeral::Processando(false);
@@ -64,12 +53,13 @@ double valorDigitado(const QString& texto) {
 } // namespace
 
 db::Dataset abrirExigencias(db::Connection& local, const QString& idCerp) {
-    return ler(local, u"SELECT * FROM EXIGENCIAS WHERE ID_CERP=:ID_CERP"_s, u"ID_CERP"_s, idCerp);
+    return db::query(local, u"SELECT * FROM EXIGENCIAS WHERE ID_CERP=:ID_CERP"_s,
+                     {{u"ID_CERP"_s, idCerp}});
 }
 
 db::Dataset abrirMensagens(db::Connection& local, int idExigencia) {
-    return ler(local, u"SELECT * FROM MENSAGENS WHERE ID_EXIGENCIA=:ID_EXIGENCIA"_s,
-               u"ID_EXIGENCIA"_s, idExigencia);
+    return db::query(local, u"SELECT * FROM MENSAGENS WHERE ID_EXIGENCIA=:ID_EXIGENCIA"_s,
+                     {{u"ID_EXIGENCIA"_s, idExigencia}});
 }
 
 bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp,
@@ -81,7 +71,7 @@ bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp
     const QDate hoje = platform::now().date();
     const bool feito = executar(
         contexto, u"Processando..."_s, true, {},
-        [&](db::Transaction& transaction, central::CentralClient& service) {
+        [&](db::Transaction& transaction, central::IService& service) {
             contexto.account.SetSecurityHeader(service);
             service.cumprirExigencia(idCerp, eExigencias.field(u"NUMERO"_s).toString());
             // The local key: the central's identifier may repeat on other orders.
@@ -101,7 +91,7 @@ bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp
 bool SincronizarExigenciasDoPedido(const ContextoExigencias& contexto, const QString& idCerp) {
     return executar(
         contexto, u"Processando..."_s, false, u"NÃO FOI POSSÍVEL SINCRONIZAR AS EXIGÊNCIAS!\r\r"_s,
-        [&](db::Transaction& transaction, central::CentralClient& service) {
+        [&](db::Transaction& transaction, central::IService& service) {
             SincronizarExigencias(transaction, service, contexto.account, contexto.servico, idCerp);
         });
 }
@@ -125,7 +115,7 @@ CampoExigencia conferirExigencia(const NovaExigencia& exigencia) {
 bool CadastrarExigencia(const ContextoExigencias& contexto, const QString& idCerp,
                         const NovaExigencia& exigencia) {
     return executar(contexto, u"Conectando..."_s, true, {},
-                    [&](db::Transaction& transaction, central::CentralClient& service) {
+                    [&](db::Transaction& transaction, central::IService& service) {
                         const bool financeiro = valorDigitado(exigencia.valor) != 0;
                         contexto.account.SetSecurityHeader(service);
                         service.marcarExigencia(idCerp, exigencia.descricao,
@@ -148,7 +138,7 @@ bool ResponderMensagem(const ContextoExigencias& contexto, const QString& idCerp
     const QVariant idExigencia = eExigencias.field(u"ID_EXIGENCIA"_s);
     return executar(
         contexto, u"Conectando..."_s, true, {},
-        [&](db::Transaction& transaction, central::CentralClient& service) {
+        [&](db::Transaction& transaction, central::IService& service) {
             contexto.account.SetSecurityHeader(service);
             service.responderExigencia(idCerp, texto, eExigencias.field(u"NUMERO"_s).toString());
             // One moment, to the second, for the key and the stored date and time alike.

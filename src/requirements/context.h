@@ -1,28 +1,24 @@
 #pragma once
 // What the requirement actions take from the data module: the local connection, the central's
-// account and component, the office's code and the logged-in user.
+// account, how an action builds its client of the central, the office's code and the logged-in
+// user.
 
-#include "central/client.h"
+#include "central/iservice.h"
 #include "central/security.h"
 #include "db/firebird.h"
 
 #include <QString>
 
-#include <memory>
-
 namespace requirements {
 
 struct ContextoExigencias {
-    db::Connection& local;        // FDCertidao
-    central::SoapComponent& soap; // the data module's own component
+    db::Connection& local; // FDCertidao
     const central::CentralAccount& account;
-    central::CentralSettings settings;
+    // In the program, central::configuredService on the data module's own component: one client
+    // per action, from the WSDL address of the local PARAMETROS read anew.
+    central::ServiceSource servicoCentral;
     QString servico; // the office's code at the central (CODIGO of SERVENTIA)
     QString usuario; // the logged-in user, author of the office's replies
 };
-
-// A client on the data module's component, from the WSDL address of the local PARAMETROS, read
-// anew for every action.
-std::unique_ptr<central::CentralClient> servicoCentral(const ContextoExigencias& contexto);
 
 } // namespace requirements

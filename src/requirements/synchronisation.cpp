@@ -16,8 +16,7 @@ const QString kExigenciaColumns =
 
 } // namespace
 
-SincronizacaoExigencias::SincronizacaoExigencias(db::Transaction& local,
-                                                 central::CentralClient& service,
+SincronizacaoExigencias::SincronizacaoExigencias(db::Transaction& local, central::IService& service,
                                                  const central::CentralAccount& account,
                                                  QString servico)
     : service_(service), account_(account), servico_(std::move(servico)),
@@ -120,7 +119,7 @@ void SincronizacaoExigencias::gravarMensagens(const central::Exigencia& exigenci
     }
 }
 
-void SincronizarExigencias(db::Transaction& local, central::CentralClient& service,
+void SincronizarExigencias(db::Transaction& local, central::IService& service,
                            const central::CentralAccount& account, const QString& servico,
                            const QString& pIdCerp) {
     SincronizacaoExigencias(local, service, account, servico).SincronizarExigencias(pIdCerp);

@@ -3,7 +3,7 @@
 // central, which holds the master copy: new ones are inserted, known ones overwritten, nothing
 // is deleted.
 
-#include "central/client.h"
+#include "central/iservice.h"
 #include "central/security.h"
 #include "db/firebird.h"
 
@@ -18,7 +18,7 @@ namespace requirements {
 class SincronizacaoExigencias {
 public:
     // `servico` is the office's code at the central.
-    SincronizacaoExigencias(db::Transaction& local, central::CentralClient& service,
+    SincronizacaoExigencias(db::Transaction& local, central::IService& service,
                             const central::CentralAccount& account, QString servico);
 
     void SincronizarExigencias(const QString& pIdCerp);
@@ -26,7 +26,7 @@ public:
 private:
     void gravarMensagens(const central::Exigencia& exigencia, const QString& pIdCerp);
 
-    central::CentralClient& service_;
+    central::IService& service_;
     const central::CentralAccount& account_;
     QString servico_;
     db::Statement sExigencias_;
@@ -39,7 +39,7 @@ private:
 };
 
 // The same for one order.
-void SincronizarExigencias(db::Transaction& local, central::CentralClient& service,
+void SincronizarExigencias(db::Transaction& local, central::IService& service,
                            const central::CentralAccount& account, const QString& servico,
                            const QString& pIdCerp);
 

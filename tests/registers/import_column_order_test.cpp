@@ -5,6 +5,7 @@
 #include "platform/scripted_interaction.h"
 #include "registers/import_dispatch.h"
 #include "rgi_fixture.h"
+#include "testkit/recording_central.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,12 @@ TEST_F(ImportColumnOrder, EachValueLandsInTheColumnOfItsName) {
 
     platform::ScriptedInteraction ui;
     platform::ScopedInteraction seam{ui};
+    testkit::RecordingCentral central;
+    const central::CentralAccount account{u"CARTORIO"_s, u"senha"_s};
     auto context = rgiContext();
     const registers::ImportSettings settings{u"srv:/rgi.fdb"_s, {}, {}, u"N"_s};
-    ASSERT_TRUE(registers::ImportarPedidos(mPedidos, {local,
-                                                      context,
-                                                      settings,
-                                                      u"ESTACAO-1"_s,
-                                                      []() -> registers::MarcarStatus {
-                                                          return
-                                                              [](const QString&, const QString&) {};
-                                                      },
-                                                      {}}))
+    ASSERT_TRUE(registers::ImportarPedidos(
+        mPedidos, {local, context, settings, u"ESTACAO-1"_s, central.source(), account, {}}))
         << ui.messageTexts().join(u'|').toStdString();
 
     const db::Dataset stored = query(local, u"SELECT * FROM PEDIDOS WHERE ID_CERP = 'A'"_s);

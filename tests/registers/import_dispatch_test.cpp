@@ -2,6 +2,7 @@
 #include "platform/scripted_interaction.h"
 #include "registers/import_dispatch.h"
 #include "rgi_fixture.h"
+#include "testkit/recording_central.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,12 @@ const QString kCertidao = QStringLiteral("CERTIDÃO DE ÔNUS REAIS");
 const QString kEmExecucao = QStringLiteral("EM EXECUÇÃO CARTÓRIO");
 const QString kFailed = QStringLiteral("NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\rERRO: ");
 const QString kDone = QStringLiteral("IMPORTAÇÃO CONCLUÍDA COM SUCESSO!");
+const QString kUser = QStringLiteral("CARTORIO-RJ");
+
+// The central told that an order is being carried out, under the office's account.
+testkit::CentralCall told(const QString& cerp) {
+    return {u"marcarStatus"_s, {cerp, kEmExecucao}, kUser};
+}
 
 class Dispatch : public RgiTest {
 protected:
@@ -47,21 +54,13 @@ protected:
 
     bool run() {
         auto context = rgiContext();
-        const registers::DispatchInput input{
-            local,
-            context,
-            settings,
-            u"ESTACAO-1"_s,
-            [this]() -> registers::MarcarStatus {
-                if (centralDown)
-                    throw db::Error(QStringLiteral("Não foi possível conectar"));
-                return [this](const QString& cerp, const QString& status) {
-                    if (failCentral)
-                        throw db::Error(QStringLiteral("Serviço indisponível"));
-                    marked << cerp + QStringLiteral(" ") + status;
-                };
-            },
-            [this](const QString& line) { logged << line; }};
+        const registers::DispatchInput input{local,
+                                             context,
+                                             settings,
+                                             u"ESTACAO-1"_s,
+                                             central.source(),
+                                             account,
+                                             [this](const QString& line) { logged << line; }};
         return registers::ImportarPedidos(mPedidos, input);
     }
 
@@ -76,17 +75,17 @@ protected:
     platform::ScopedInteraction seam{ui};
     registers::ImportSettings settings{QStringLiteral("srv:/rgi.fdb"), {}, {}, QStringLiteral("N")};
     db::Dataset mPedidos;
-    QStringList marked;
+    testkit::RecordingCentral central;
+    const central::CentralAccount account{kUser, u"senha"_s};
     QStringList logged;
-    bool failCentral = false;
-    bool centralDown = false;
 };
 
 TEST_F(Dispatch, AnEmptyListDoesNothing) {
     EXPECT_FALSE(run());
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.processingTexts().isEmpty());
-    EXPECT_TRUE(marked.isEmpty());
+    EXPECT_TRUE(central.calls().empty());
+    EXPECT_EQ(central.clientsBuilt(), 0);
 }
 
 TEST_F(Dispatch, EveryListedOrderIsStoredImportedAndMarked) {
@@ -104,8 +103,10 @@ TEST_F(Dispatch, EveryListedOrderIsStoredImportedAndMarked) {
     EXPECT_FALSE(ui.processingVisible());
     EXPECT_EQ(ui.messageTexts(), QStringList{kDone});
     EXPECT_TRUE(mPedidos.isEmpty());
-    EXPECT_EQ(marked, (QStringList{u"A "_s + kEmExecucao, u"C "_s + kEmExecucao,
-                                   u"D "_s + kEmExecucao, u"E "_s + kEmExecucao}));
+    // One client for the run; each status told once, authenticated, the blank CERP passed over.
+    EXPECT_EQ(central.clientsBuilt(), 1);
+    EXPECT_EQ(central.calls(), (std::vector<testkit::CentralCall>{told(u"A"_s), told(u"C"_s),
+                                                                  told(u"D"_s), told(u"E"_s)}));
     EXPECT_EQ(storedCount(), 4); // the blank CERP is neither stored nor marked
     EXPECT_EQ(actCount(), 2);
     for (const char* cerp : {"A", "C", "D", "E"}) {
@@ -130,7 +131,7 @@ TEST_F(Dispatch, AKindWhoseSystemIsNotSetUpIsStoredAndMarkedWithoutAnAct) {
     EXPECT_TRUE(run());
     EXPECT_EQ(actCount(), 0);
     EXPECT_TRUE(stored(u"A"_s).field(u"ID_ATO"_s).isNull());
-    EXPECT_EQ(marked.size(), 1);
+    EXPECT_EQ(central.calls(), std::vector<testkit::CentralCall>{told(u"A"_s)});
 }
 
 TEST_F(Dispatch, AReimportKeepsTheStoredOrderAndItsActLink) {
@@ -161,7 +162,7 @@ TEST_F(Dispatch, WithTheSupportMarkerTheClerkDecidesWhetherTheCentralIsTold) {
     ui.answerQuestions({false, true});
     EXPECT_TRUE(run());
     EXPECT_EQ(ui.messageTexts(), (QStringList{u"MARCAR STATUS?"_s, u"MARCAR STATUS?"_s, kDone}));
-    EXPECT_EQ(marked, QStringList{u"B "_s + kEmExecucao});
+    EXPECT_EQ(central.calls(), std::vector<testkit::CentralCall>{told(u"B"_s)});
     EXPECT_EQ(actCount(), 2);
     EXPECT_EQ(stored(u"A"_s).field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(), kEmExecucao);
 }
@@ -170,24 +171,10 @@ TEST_F(Dispatch, AFailureStopsTheRunAtThatOrderAndTheNextRunRecordsItsActOnce) {
     list(u"A"_s, u"IMÓVEIS"_s);
     list(u"B"_s, u"IMÓVEIS"_s);
     list(u"C"_s, u"IMÓVEIS"_s);
-    marked.clear();
-    int calls = 0;
     // The central answers the first order and fails at the second.
-    failCentral = false;
-    auto context = rgiContext();
-    const registers::DispatchInput input{local,
-                                         context,
-                                         settings,
-                                         u"ESTACAO-1"_s,
-                                         [&]() -> registers::MarcarStatus {
-                                             return [&](const QString& cerp, const QString&) {
-                                                 if (++calls == 2)
-                                                     throw db::Error(u"Serviço indisponível"_s);
-                                                 marked << cerp;
-                                             };
-                                         },
-                                         {}};
-    EXPECT_FALSE(registers::ImportarPedidos(mPedidos, input));
+    central.fail(u"marcarStatus"_s, u"Serviço indisponível"_s, 2);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(central.calls(), (std::vector<testkit::CentralCall>{told(u"A"_s), told(u"B"_s)}));
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_EQ(ui.messageTexts().constFirst(), kFailed + u"Serviço indisponível"_s);
     EXPECT_FALSE(ui.processingVisible());
@@ -208,7 +195,7 @@ TEST_F(Dispatch, AFailureStopsTheRunAtThatOrderAndTheNextRunRecordsItsActOnce) {
 }
 
 TEST_F(Dispatch, AnUnreachableCentralStopsTheRunBeforeAnyAct) {
-    centralDown = true;
+    central.failConnecting(u"Não foi possível conectar"_s);
     list(u"A"_s, u"IMÓVEIS"_s);
     EXPECT_FALSE(run());
     EXPECT_EQ(actCount(), 0);

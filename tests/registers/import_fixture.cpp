@@ -102,18 +102,6 @@ db::Dataset ImportTest::resendRow(const db::Dataset& order, const QStringList& c
     return row;
 }
 
-db::Dataset ImportTest::query(db::Connection& connection, const QString& sql,
-                              const QVariantMap& params) {
-    db::Transaction read(connection);
-    db::Statement statement(read, sql);
-    statement.bindAll(params);
-    statement.execute();
-    auto rows = db::Dataset::fromStatement(statement);
-    read.commit();
-    rows.first();
-    return rows;
-}
-
 int ImportTest::count(db::Connection& connection, const QString& sql, const QVariantMap& params) {
     return query(connection, sql, params).field(QStringLiteral("COUNT")).toInt();
 }

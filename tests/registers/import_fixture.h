@@ -40,8 +40,6 @@ protected:
     // The stored order read back with only the columns the re-send of its kind selects.
     db::Dataset resendRow(const db::Dataset& order, const QStringList& columns);
 
-    static db::Dataset query(db::Connection& connection, const QString& sql,
-                             const QVariantMap& params = {});
     static int count(db::Connection& connection, const QString& sql,
                      const QVariantMap& params = {});
 

@@ -4,6 +4,7 @@
 #include "central/order_status.h"
 #include "server_office.h"
 #include "testkit/private_server.h"
+#include "testkit/recording_central.h"
 #include "worker/station.h"
 
 #include <gtest/gtest.h>
@@ -170,12 +171,14 @@ TEST_P(ServerGone, NoOrderIsLostOrImportedTwice) {
     int told = 0;
     {
         Station station(server_->account(), folder(), u"ESTACAO-1"_s);
+        testkit::RecordingCentral central;
+        central.duringCall = [&](const testkit::CentralCall& call) {
+            if (call.operation == u"marcarStatus"_s && c.when == When::TellingTheCentral &&
+                told++ == c.order)
+                server_->kill();
+        };
         const auto run = station.importarLista(
-            listing(false),
-            [&](const QString&, const QString&) {
-                if (c.when == When::TellingTheCentral && told++ == c.order)
-                    server_->kill();
-            },
+            listing(false), central,
             [&](int listed) {
                 if (c.when == When::BetweenOrders && listed == c.order)
                     server_->kill();
@@ -197,7 +200,8 @@ TEST_P(ServerGone, NoOrderIsLostOrImportedTwice) {
 
     // Listed again, the other way round so that no order meets the numbers it had before.
     Station again(server_->account(), folder(), u"ESTACAO-1"_s);
-    const auto run = again.importarLista(listing(true), [](const QString&, const QString&) {});
+    testkit::RecordingCentral central;
+    const auto run = again.importarLista(listing(true), central);
     EXPECT_TRUE(run.imported) << run.messages.join(u" / "_s).toStdString();
     EXPECT_EQ(run.messages, QStringList{u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s});
     for (int order = 0; order < kOrders; ++order)

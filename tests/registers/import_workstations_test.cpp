@@ -152,17 +152,16 @@ TEST_F(Workstations, AnOrderHeldByAnotherWorkstationIsLeftToIt) {
     for (const char* kind : {"IMÓVEIS", "PROTESTO"}) {
         SCOPED_TRACE(kind);
         QString meanwhile;
-        const QString answer =
-            first.importar(QString::fromUtf8(kind), idCerp, [&](const QString&, const QString&) {
-                meanwhile = second.importar(QString::fromUtf8(kind), idCerp,
-                                            [](const QString&, const QString&) {});
-            });
-        EXPECT_EQ(answer, u"imported"_s);
+        testkit::RecordingCentral firstCentral;
+        testkit::RecordingCentral secondCentral;
+        firstCentral.duringCall = [&](const testkit::CentralCall&) {
+            meanwhile = second.importar(QString::fromUtf8(kind), idCerp, secondCentral);
+        };
+        EXPECT_EQ(first.importar(QString::fromUtf8(kind), idCerp, firstCentral), u"imported"_s);
         EXPECT_EQ(meanwhile, u"left"_s);
+        EXPECT_TRUE(secondCentral.calls().empty()); // the order left to the first is not told
         // Once the first is done, the second finds the order and its act and adds nothing.
-        EXPECT_EQ(
-            second.importar(QString::fromUtf8(kind), idCerp, [](const QString&, const QString&) {}),
-            u"imported"_s);
+        EXPECT_EQ(second.importar(QString::fromUtf8(kind), idCerp, secondCentral), u"imported"_s);
     }
     EXPECT_EQ(count(u"rgi.fdb"_s, u"SELECT COUNT(*) FROM ATO WHERE ID_CERP = :C"_s, idCerp), 1);
     EXPECT_EQ(

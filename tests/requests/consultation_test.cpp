@@ -1,5 +1,6 @@
 #include "requests/requests_fixture.h"
 
+#include "central/configured_service.h"
 #include "platform/clock.h"
 #include "requests/activity_log.h"
 #include "requests/consultation.h"
@@ -68,7 +69,7 @@ protected:
     }
     requests::Consulta consulta() {
         return {access(),
-                {local, modulo, settings(), account_},
+                {local, account_, central::configuredService(local, modulo, settings())},
                 kOffice,
                 u"MARIA"_s,
                 u"ESTACAO-1"_s,

@@ -1,5 +1,6 @@
 #include "requests/requests_fixture.h"
 
+#include "central/configured_service.h"
 #include "db/local_schema.h"
 #include "testkit/firebird.h"
 
@@ -68,7 +69,7 @@ void RequestsTest::startWith(const QJsonObject& seed) {
 }
 
 requests::CentralAccess RequestsTest::access() {
-    return {local, component, settings(), account_};
+    return {local, account_, central::configuredService(local, component, settings())};
 }
 
 QString RequestsTest::centralStatus(const QString& cerp) const {

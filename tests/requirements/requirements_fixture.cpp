@@ -1,5 +1,6 @@
 #include "requirements/requirements_fixture.h"
 
+#include "central/configured_service.h"
 #include "db/local_schema.h"
 #include "platform/clock.h"
 #include "requirements/synchronisation.h"
@@ -78,7 +79,8 @@ void RequirementsTest::iniciar(const QJsonObject& seed) {
 }
 
 requirements::ContextoExigencias RequirementsTest::contexto() {
-    return {local_, soap, account_, settings(), kOffice, kUsuario};
+    return {local_, account_, central::configuredService(local_, soap, settings()), kOffice,
+            kUsuario};
 }
 
 void RequirementsTest::sincronizar(const QString& idCerp) {
@@ -89,13 +91,7 @@ void RequirementsTest::sincronizar(const QString& idCerp) {
 }
 
 db::Dataset RequirementsTest::tabela(const QString& sql, const QVariantMap& params) {
-    db::Transaction read(local_);
-    db::Statement query(read, sql);
-    query.bindAll(params).execute();
-    db::Dataset rows = db::Dataset::fromStatement(query);
-    read.commit();
-    rows.first();
-    return rows;
+    return db::query(local_, sql, params);
 }
 
 int RequirementsTest::contar(const QString& table) {

@@ -6,6 +6,7 @@
 
 #include "app/data_module.h"
 #include "app/login_window.h"
+#include "app/order_actions.h"
 #include "app/principal_window.h"
 #include "app/startup.h"
 #include "app/window_inputs.h"
@@ -76,9 +77,7 @@ public:
         consulta.SbConsultar->click();
         shoot(consulta, "consulta", {1100, 560});
 
-        const requirements::ContextoExigencias contexto{dm.FDCertidao,        dm.soapComponent,
-                                                        dm.centralAccount,    dm.centralSettings(),
-                                                        dm.codigoServentia(), dm.vUsuario};
+        const requirements::ContextoExigencias contexto = contextoExigencias(dm);
         requirements::SincronizarExigenciasDoPedido(contexto, kOrderWithRequirements);
         TFExigencias exigencias(contexto, kOrderWithRequirements);
         shoot(exigencias, "exigencias", {});

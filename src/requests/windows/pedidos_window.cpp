@@ -1,5 +1,6 @@
 #include "requests/windows/pedidos_window.h"
 
+#include "central/configured_service.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
 #include "requests/central_access.h"
@@ -100,8 +101,10 @@ void TFPedidos::consultar() {
     std::optional<int> shown;
     {
         const ui::SuspendGuard suspenso(*model_);
-        shown = requests::ListarPedidos({input_.local, HTTPRIO, input_.settings, input_.account},
-                                        query, mPedidos);
+        shown = requests::ListarPedidos(
+            {input_.local, input_.account,
+             central::configuredService(input_.local, HTTPRIO, input_.settings)},
+            query, mPedidos);
     }
     if (!shown)
         return;

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
             std::cout << "ready" << std::endl;
             if (parts.size() != 2 || !std::getline(std::cin, go))
                 return 2;
-            const QString answer =
-                station.importar(parts[0], parts[1], [](const QString&, const QString&) {});
+            testkit::RecordingCentral central;
+            const QString answer = station.importar(parts[0], parts[1], central);
             std::cout << answer.toStdString() << std::endl;
         }
     } catch (const db::Error& e) {

@@ -7,6 +7,7 @@
 #include "registers/import_claim.h"
 #include "registers/import_dispatch.h"
 #include "testkit/firebird.h"
+#include "testkit/recording_central.h"
 
 #include <QDir>
 
@@ -45,7 +46,8 @@ public:
         systems_.FDProtestoCentral = attach(server, folder, u"central.fdb"_s);
     }
 
-    // One run of "Importar" over the orders listed together, in their order.
+    // One run of "Importar" over the orders listed together, in their order, `central` standing
+    // for the central.
     struct Listed {
         QString kind;
         QString idCerp;
@@ -54,8 +56,7 @@ public:
         bool imported = false; // every listed order went in
         QStringList messages;  // all the run showed
     };
-    Run importarLista(const std::vector<Listed>& orders,
-                      const registers::MarcarStatus& marcarStatus,
+    Run importarLista(const std::vector<Listed>& orders, testkit::RecordingCentral& central,
                       const std::function<void(int listed)>& orderHandled = {}) {
         platform::ScriptedInteraction ui;
         platform::ScopedInteraction seam(ui);
@@ -65,7 +66,8 @@ public:
                                              context,
                                              {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
                                              maquina_,
-                                             [&]() { return marcarStatus; },
+                                             central.source(),
+                                             account_,
                                              {},
                                              orderHandled};
         const bool imported = registers::ImportarPedidos(mPedidos, input);
@@ -73,10 +75,10 @@ public:
     }
 
     // Imports the order listed alone; "imported", "left" (another workstation holds it) or
-    // "failed " and the messages shown. marcarStatus stands for the central.
+    // "failed " and the messages shown.
     QString importar(const QString& kind, const QString& idCerp,
-                     const registers::MarcarStatus& marcarStatus) {
-        const Run run = importarLista({{kind, idCerp}}, marcarStatus);
+                     testkit::RecordingCentral& central) {
+        const Run run = importarLista({{kind, idCerp}}, central);
         if (run.imported)
             return u"imported"_s;
         if (run.messages == QStringList{registers::avisoPedidoReservado(idCerp)})
@@ -115,6 +117,7 @@ private:
     db::Connection gerencial_;
     registers::RegisterSystems systems_;
     const db::Dataset gServentia_{{u"CIDADE"_s}};
+    const central::CentralAccount account_{u"CARTORIO"_s, u"senha"_s};
 };
 
 } // namespace workstation_test
