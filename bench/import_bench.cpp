@@ -1,7 +1,7 @@
 // "Importar" of 1,000 listed real-estate orders end to end (the simulated central over HTTPS, the
 // local and RGI databases on the Firebird server over TCP), beside the round trips that each order
 // cannot avoid: one marcarStatus call alone, and the same SQL statements alone (prepared once,
-// executed per order in the same transactions).
+// executed per order in the same transactions); and the import with the central left out.
 #include "central/client.h"
 #include "certificates.h"
 #include "db/local_schema.h"
@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -131,29 +132,18 @@ void perOrder(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void ImportRun(benchmark::State& state) {
-    auto* w = world(state);
-    if (w == nullptr)
-        return;
+// The whole import of the listing; `conectarCentral` gives how each order's status is told.
+void importAll(benchmark::State& state, World& w,
+               const std::function<registers::MarcarStatus()>& conectarCentral) {
     for (auto _ : state) {
         state.PauseTiming();
-        w->clear();
-        db::Dataset mPedidos = w->listed;
+        w.clear();
+        db::Dataset mPedidos = w.listed;
         state.ResumeTiming();
-        registers::ImportContext context{w->local, w->gerencial, w->systems, w->gServentia,
-                                         0.05,     true,         {}};
+        registers::ImportContext context{w.local, w.gerencial, w.systems, w.gServentia,
+                                         0.05,    true,        {}};
         const registers::DispatchInput input{
-            w->local,
-            context,
-            {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s},
-            u"BENCH"_s,
-            [&]() -> registers::MarcarStatus {
-                std::shared_ptr<central::CentralClient> client = w->client();
-                return [w, client](const QString& idCerp, const QString& status) {
-                    w->account.SetSecurityHeader(*client);
-                    client->marcarStatus(idCerp, status);
-                };
-            },
+            w.local, context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s, conectarCentral,
             {}};
         if (!registers::ImportarPedidos(mPedidos, input)) {
             state.SkipWithError("the import failed");
@@ -161,6 +151,30 @@ void ImportRun(benchmark::State& state) {
         }
     }
     perOrder(state);
+}
+
+void ImportRun(benchmark::State& state) {
+    auto* w = world(state);
+    if (w == nullptr)
+        return;
+    importAll(state, *w, [w]() -> registers::MarcarStatus {
+        std::shared_ptr<central::CentralClient> client = w->client();
+        return [w, client](const QString& idCerp, const QString& status) {
+            w->account.SetSecurityHeader(*client);
+            client->marcarStatus(idCerp, status);
+        };
+    });
+}
+
+// The same import with the central's answer taken as given: what each order costs on this side
+// of the network.
+void ImportRunWithoutCentral(benchmark::State& state) {
+    auto* w = world(state);
+    if (w == nullptr)
+        return;
+    importAll(state, *w, []() -> registers::MarcarStatus {
+        return [](const QString&, const QString&) {};
+    });
 }
 
 void MarcarStatusAlone(benchmark::State& state) {
@@ -284,6 +298,7 @@ void timing(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(ImportRun)->Apply(timing);
+BENCHMARK(ImportRunWithoutCentral)->Apply(timing);
 BENCHMARK(MarcarStatusAlone)->Apply(timing);
 BENCHMARK(StatementsAlone)->Apply(timing);
 
