@@ -143,8 +143,7 @@ void importAll(benchmark::State& state, World& w,
         registers::ImportContext context{w.local, w.gerencial, w.systems, w.gServentia,
                                          0.05,    true,        {}};
         const registers::DispatchInput input{
-            w.local, context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s, conectarCentral,
-            {}};
+            w.local, context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s, conectarCentral, {}};
         if (!registers::ImportarPedidos(mPedidos, input)) {
             state.SkipWithError("the import failed");
             break;
@@ -172,9 +171,8 @@ void ImportRunWithoutCentral(benchmark::State& state) {
     auto* w = world(state);
     if (w == nullptr)
         return;
-    importAll(state, *w, []() -> registers::MarcarStatus {
-        return [](const QString&, const QString&) {};
-    });
+    importAll(state, *w,
+              []() -> registers::MarcarStatus { return [](const QString&, const QString&) {}; });
 }
 
 void MarcarStatusAlone(benchmark::State& state) {

@@ -33,6 +33,9 @@ void ExecutarSQL(const QString& sql, db::Connection& conexao);
 
 // Adds 1 to the generator and returns its new value.
 int ProximoId(const QString& generator, db::Connection& conexao);
+// The same inside a transaction the caller is writing in: a generator ignores transactions, so
+// the number is the same, without a transaction (and its commit) of its own.
+int ProximoId(const QString& generator, db::Transaction& transacao);
 
 // The first row's value of "SELECT <prefixo><campo> FROM <tabela> [WHERE <filtro>]", read from the
 // result column campoResultado (campo itself when empty) as the kind letter says, compared without

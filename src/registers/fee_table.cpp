@@ -73,6 +73,13 @@ Custas LerCustas(db::Connection& local, const QString& descricao) {
     return custas;
 }
 
+const Custas& CustasLidas::ler(db::Connection& local, const QString& descricao) {
+    auto found = lidas_.find(descricao);
+    if (found == lidas_.end())
+        found = lidas_.emplace(descricao, LerCustas(local, descricao)).first;
+    return found->second;
+}
+
 db::Dataset AbrirTabelaCustas(db::Connection& local, const QString& descricao) {
     return read(local, kSelectByDescricao, {{QStringLiteral("DESCRICAO"), descricao}});
 }

@@ -14,6 +14,7 @@
 
 #include "db/dataset.h"
 #include "db/firebird.h"
+#include "registers/fee_table.h"
 #include "registers/register_systems.h"
 
 #include <vector>
@@ -29,6 +30,8 @@ struct ImportContext {
     bool vNewRgi = false;          // the RGI database has the newer layout
     // Texts cut to fit a register column, added to by each import; the caller reports them.
     std::vector<db::TextCut> cuts;
+    // The fee rows of the run's request types, each read once (a context serves one run).
+    CustasLidas custas = {};
 };
 
 } // namespace registers

@@ -39,7 +39,7 @@ StoredOrder findOrder(db::Transaction& transaction, const QString& idCerp) {
     order.known = order.row.first();
     if (!order.known) {
         order.row.append();
-        order.row.setField(kIdPedido, TGeral::ProximoId(kIdPedido, transaction.connection()));
+        order.row.setField(kIdPedido, TGeral::ProximoId(kIdPedido, transaction));
     }
     return order;
 }

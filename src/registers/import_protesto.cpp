@@ -147,7 +147,7 @@ void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenv
                                        "DO ATO %1!")
                             .arg(kCodigoCertidao));
     const int anos = TGeral::ExtrairInteiro(tipoPedido, 0);
-    const Custas custas = LerCustas(context.local, tipoPedido);
+    const Custas custas = context.custas.ler(context.local, tipoPedido);
     const QDate entrega =
         DataFinalFeriadosProtesto(protesto, QDateTime(dtPedido, QTime(0, 0)), dias).date();
 

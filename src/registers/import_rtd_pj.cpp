@@ -17,7 +17,7 @@ void importar(ImportContext& context, const db::Dataset& pDataSet, const char* t
 
     const QDate dtPedido = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
-    const Custas custas = LerCustas(context.local, tipoPedido);
+    const Custas custas = context.custas.ler(context.local, tipoPedido);
     Values certidao;
     set(certidao, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
     set(certidao, "DT_PEDIDO", dtPedido);
