@@ -59,7 +59,7 @@ int ProximoId(const QString& generator, db::Connection& conexao) {
     return static_cast<int>(value.value_or(QVariant()).toLongLong());
 }
 
-int ProximoId(const QString& generator, db::Transaction& transacao) {
+int ProximoId(const QString& generator, db::PreparedStatements& transacao) {
     const auto value = db::scalar(transacao, nextIdSql(generator));
     return static_cast<int>(value.value_or(QVariant()).toLongLong());
 }

@@ -19,7 +19,8 @@ QString TipoAtoNotas(const QString& tipoPedido) {
 
 void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     auto& notas = context.systems.FDNotas;
-    db::Transaction ato(notas);
+    db::RunTransaction::Unit unit(context.atos.de(notas));
+    db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "CERTIDAO", "ID_ATO", pDataSet)) {
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
@@ -70,7 +71,7 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
         set(line, "TOTAL", emolumentos);
         insert(ato, "CUSTAS", line, context.cuts);
     }
-    ato.commit();
+    unit.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idAto);

@@ -70,7 +70,8 @@ QString MontarEndereco(const db::Dataset& pDataSet) {
 }
 
 void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
-    db::Transaction ato(context.systems.FDRGI);
+    db::RunTransaction::Unit unit(context.atos.de(context.systems.FDRGI));
+    db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "ATO", "ID_ATO", pDataSet)) {
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
@@ -132,7 +133,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
         set(line, "TEXTO", QStringLiteral("CERTIDÃO ELETRÔNICA"));
         insert(ato, "ATO_CUSTAS", line, context.cuts);
     }
-    ato.commit();
+    unit.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idAto);

@@ -11,7 +11,8 @@ namespace {
 // The two registers differ only in the act type and the register's code.
 void importar(ImportContext& context, const db::Dataset& pDataSet, const char* tpAto,
               const char* tipo) {
-    db::Transaction ato(context.gerencial);
+    db::RunTransaction::Unit unit(context.atos.de(context.gerencial));
+    db::PreparedStatements& ato = unit.statements();
     if (existingAct(ato, "CERTIDAO", "ID_PEDIDO", pDataSet))
         return;
 
@@ -38,7 +39,7 @@ void importar(ImportContext& context, const db::Dataset& pDataSet, const char* t
     set(certidao, "NEGATIVA", QStringLiteral("N"));
     set(certidao, "TIPO", QString::fromLatin1(tipo));
     insert(ato, "CERTIDAO", certidao, context.cuts);
-    ato.commit();
+    unit.commit();
 }
 
 } // namespace
