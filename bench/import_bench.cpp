@@ -1,7 +1,7 @@
 // "Importar" of 1,000 listed real-estate orders end to end (the simulated central over HTTPS, the
 // local and RGI databases on the Firebird server over TCP), beside the round trips that each order
 // cannot avoid: one marcarStatus call alone, and the same SQL statements alone (prepared once,
-// executed per order in the same transactions).
+// executed per order in the same transactions); and the import with the central left out.
 #include "central/client.h"
 #include "certificates.h"
 #include "db/local_schema.h"
@@ -11,12 +11,14 @@
 #include "registers/import_dispatch.h"
 #include "simulated_central.h"
 #include "testkit/firebird.h"
+#include "testkit/recording_central.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -131,31 +133,42 @@ void perOrder(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void ImportRun(benchmark::State& state) {
-    auto* w = world(state);
-    if (w == nullptr)
-        return;
+// The whole import of the listing; `conectarCentral` gives how each order's status is told.
+void importAll(benchmark::State& state, World& w,
+               const central::ServiceSource& conectarCentral) {
     for (auto _ : state) {
         state.PauseTiming();
-        w->clear();
-        db::Dataset mPedidos = w->listed;
+        w.clear();
+        db::Dataset mPedidos = w.listed;
         state.ResumeTiming();
-        registers::ImportContext context{w->local, w->gerencial, w->systems, w->gServentia,
-                                         0.05,     true,         {}};
+        registers::ImportContext context{w.local, w.gerencial, w.systems, w.gServentia,
+                                         0.05,    true,        {}};
         const registers::DispatchInput input{
-            w->local,
-            context,
-            {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s},
-            u"BENCH"_s,
-            [w]() -> std::shared_ptr<central::IService> { return w->client(); },
-            w->account,
-            {}};
+            w.local,         context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s,
+            conectarCentral, w.account, {}};
         if (!registers::ImportarPedidos(mPedidos, input)) {
             state.SkipWithError("the import failed");
             break;
         }
     }
     perOrder(state);
+}
+
+void ImportRun(benchmark::State& state) {
+    auto* w = world(state);
+    if (w == nullptr)
+        return;
+    importAll(state, *w, [w]() -> std::shared_ptr<central::IService> { return w->client(); });
+}
+
+// The same import with the central's answer taken as given: what each order costs on this side
+// of the network.
+void ImportRunWithoutCentral(benchmark::State& state) {
+    auto* w = world(state);
+    if (w == nullptr)
+        return;
+    testkit::RecordingCentral central;
+    importAll(state, *w, central.source());
 }
 
 void MarcarStatusAlone(benchmark::State& state) {
@@ -279,6 +292,7 @@ void timing(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(ImportRun)->Apply(timing);
+BENCHMARK(ImportRunWithoutCentral)->Apply(timing);
 BENCHMARK(MarcarStatusAlone)->Apply(timing);
 BENCHMARK(StatementsAlone)->Apply(timing);
 

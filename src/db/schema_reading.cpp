@@ -45,10 +45,22 @@ void ExecutarSQL(const QString& sql, db::Connection& conexao) {
     conexao.execute(sql);
 }
 
+namespace {
+
+QString nextIdSql(const QString& generator) {
+    return QStringLiteral("SELECT GEN_ID(") + checkedIdentifier(generator) +
+           QStringLiteral(",1) AS ID_ATUAL FROM RDB$DATABASE");
+}
+
+} // namespace
+
 int ProximoId(const QString& generator, db::Connection& conexao) {
-    const auto value =
-        firstValue(conexao, QStringLiteral("SELECT GEN_ID(") + checkedIdentifier(generator) +
-                                QStringLiteral(",1) AS ID_ATUAL FROM RDB$DATABASE"));
+    const auto value = firstValue(conexao, nextIdSql(generator));
+    return static_cast<int>(value.value_or(QVariant()).toLongLong());
+}
+
+int ProximoId(const QString& generator, db::PreparedStatements& transacao) {
+    const auto value = db::scalar(transacao, nextIdSql(generator));
     return static_cast<int>(value.value_or(QVariant()).toLongLong());
 }
 

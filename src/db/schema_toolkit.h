@@ -17,6 +17,7 @@
 // message goes to TGeral::Aviso and the operation returns normally.
 
 #include "db/firebird.h"
+#include "db/prepared_statements.h"
 
 #include <QChar>
 #include <QString>
@@ -33,6 +34,9 @@ void ExecutarSQL(const QString& sql, db::Connection& conexao);
 
 // Adds 1 to the generator and returns its new value.
 int ProximoId(const QString& generator, db::Connection& conexao);
+// The same inside the transaction of a run's unit of work: a generator ignores transactions, so
+// the number is the same, without a transaction (and its commit) of its own.
+int ProximoId(const QString& generator, db::PreparedStatements& transacao);
 
 // The first row's value of "SELECT <prefixo><campo> FROM <tabela> [WHERE <filtro>]", read from the
 // result column campoResultado (campo itself when empty) as the kind letter says, compared without

@@ -38,7 +38,7 @@ QDate dataDoRepasse(const db::Dataset& order) {
                     QString::fromLatin1(kNoDate));
 }
 
-void insert(db::Transaction& act, const char* table, const Values& values,
+void insert(db::PreparedStatements& act, const char* table, const Values& values,
             std::vector<db::TextCut>& cuts) {
     QStringList columns;
     QVariantMap params;
@@ -46,9 +46,8 @@ void insert(db::Transaction& act, const char* table, const Values& values,
         columns << column;
         params.insert(column, columnValue);
     }
-    db::Statement statement(
-        act, u"INSERT INTO %1 (%2) VALUES (:%3)"_s.arg(
-                 QString::fromLatin1(table), columns.join(u", "_s), columns.join(u", :"_s)));
+    db::Statement& statement = act(u"INSERT INTO %1 (%2) VALUES (:%3)"_s.arg(
+        QString::fromLatin1(table), columns.join(u", "_s), columns.join(u", :"_s)));
     statement.cutLongTexts(true);
     statement.bindAll(params);
     statement.execute();
@@ -58,8 +57,8 @@ void insert(db::Transaction& act, const char* table, const Values& values,
     }
 }
 
-std::optional<QVariant> existingAct(db::Transaction& act, const char* table, const char* idColumn,
-                                    const db::Dataset& order) {
+std::optional<QVariant> existingAct(db::PreparedStatements& act, const char* table,
+                                    const char* idColumn, const db::Dataset& order) {
     return db::scalar(
         act,
         u"SELECT FIRST 1 %1 FROM %2 WHERE ID_PEDIDO = :ID_PEDIDO OR ID_CERP = :ID_CERP"_s.arg(
@@ -67,7 +66,7 @@ std::optional<QVariant> existingAct(db::Transaction& act, const char* table, con
         {{u"ID_PEDIDO"_s, value(order, "ID_PEDIDO")}, {u"ID_CERP"_s, value(order, "ID_CERP")}});
 }
 
-bool exists(db::Transaction& transaction, const QString& sql, const QString& param,
+bool exists(db::PreparedStatements& transaction, const QString& sql, const QString& param,
             const QVariant& parameterValue) {
     return db::scalar(transaction, sql, {{param, parameterValue}}).has_value();
 }

@@ -5,6 +5,7 @@
 
 #include "db/dataset.h"
 #include "db/firebird.h"
+#include "db/prepared_statements.h"
 
 #include <QDate>
 #include <QString>
@@ -32,17 +33,17 @@ QDate dataDoRepasse(const db::Dataset& order);
 
 // Inserts the row into the table (our own name) in the act's transaction. A text longer than its
 // column goes in cut to the column and is recorded in cuts.
-void insert(db::Transaction& act, const char* table, const Values& values,
+void insert(db::PreparedStatements& act, const char* table, const Values& values,
             std::vector<db::TextCut>& cuts);
 
 // The act the register table already holds for the order: the identifier (idColumn) of a row
 // carrying the order's ID_PEDIDO or its ID_CERP. Either key finds it, so an act written by a run
 // that failed before its local row was kept is found again under the order's new ID_PEDIDO.
-std::optional<QVariant> existingAct(db::Transaction& act, const char* table, const char* idColumn,
-                                    const db::Dataset& order);
+std::optional<QVariant> existingAct(db::PreparedStatements& act, const char* table,
+                                    const char* idColumn, const db::Dataset& order);
 
 // Whether the query (our own SQL with one parameter) returns a row.
-bool exists(db::Transaction& transaction, const QString& sql, const QString& param,
+bool exists(db::PreparedStatements& transaction, const QString& sql, const QString& param,
             const QVariant& parameterValue);
 
 } // namespace registers

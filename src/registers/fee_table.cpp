@@ -63,6 +63,13 @@ Custas LerCustas(db::Connection& local, const QString& descricao) {
     return custas;
 }
 
+const Custas& CustasLidas::ler(db::Connection& local, const QString& descricao) {
+    auto found = lidas_.find(descricao);
+    if (found == lidas_.end())
+        found = lidas_.emplace(descricao, LerCustas(local, descricao)).first;
+    return found->second;
+}
+
 db::Dataset AbrirTabelaCustas(db::Connection& local, const QString& descricao) {
     return db::query(local, kSelectByDescricao, {{QStringLiteral("DESCRICAO"), descricao}});
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 
 namespace registers {
 
@@ -30,10 +31,31 @@ public:
 
 private:
     friend Custas LerCustas(db::Connection& local, const QString& descricao);
+
+    // The fee rows one run of imports uses: a request type's row is read for its first order and
+    // kept for the rest of the run, so that a listing of a thousand orders of one type reads it
+    // once.
+    class CustasLidas {
+    public:
+        const Custas& ler(db::Connection& local, const QString& descricao);
+
+    private:
+        std::map<QString, Custas> lidas_;
+    };
     std::array<double, kComponentesCustas.size()> valores_{};
 };
 
 Custas LerCustas(db::Connection& local, const QString& descricao);
+
+// The fee rows one run of imports uses: a request type's row is read for its first order and kept
+// for the rest of the run, so that a listing of a thousand orders of one type reads it once.
+class CustasLidas {
+public:
+    const Custas& ler(db::Connection& local, const QString& descricao);
+
+private:
+    std::map<QString, Custas> lidas_;
+};
 
 // --- Rows being edited: a dataset of "SELECT * FROM TABELA_CUSTAS", current row ---------------
 

@@ -18,11 +18,17 @@ bool heldElsewhere(const db::Error& error) {
 } // namespace
 
 bool ReservarPedido(db::Transaction& pedido, const QString& idCerp, const QString& maquina) {
+    db::PreparedStatements once(pedido);
+    return ReservarPedido(once, idCerp, maquina);
+}
+
+bool ReservarPedido(db::PreparedStatements& pedido, const QString& idCerp, const QString& maquina) {
     const QDateTime now = platform::now();
     try {
-        db::Statement claim(pedido, u"UPDATE OR INSERT INTO %1 (ID_CERP, MAQUINA, DT_IMPORTACAO, "
-                                    "HR_IMPORTACAO) VALUES (:ID_CERP, :MAQUINA, :DT, :HR) "
-                                    "MATCHING (ID_CERP)"_s.arg(QLatin1StringView(db::kClaimTable)));
+        db::Statement& claim =
+            pedido(u"UPDATE OR INSERT INTO %1 (ID_CERP, MAQUINA, DT_IMPORTACAO, "
+                   "HR_IMPORTACAO) VALUES (:ID_CERP, :MAQUINA, :DT, :HR) "
+                   "MATCHING (ID_CERP)"_s.arg(QLatin1StringView(db::kClaimTable)));
         claim.cutLongTexts(true); // a long workstation name never stands in the way
         claim.bindAll({{u"ID_CERP"_s, idCerp},
                        {u"MAQUINA"_s, maquina},

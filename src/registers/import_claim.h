@@ -7,6 +7,7 @@
 // workstation that dies mid-order loses its transaction, and the claim with it.
 
 #include "db/firebird.h"
+#include "db/prepared_statements.h"
 
 #include <QString>
 
@@ -15,6 +16,8 @@ namespace registers {
 // Claims the order (its ID_CERP) for this workstation in the order's transaction; false when
 // another workstation holds it. Other failures raise.
 bool ReservarPedido(db::Transaction& pedido, const QString& idCerp, const QString& maquina);
+// The same with the statement of a run that claims many orders.
+bool ReservarPedido(db::PreparedStatements& pedido, const QString& idCerp, const QString& maquina);
 
 // The clerk's notice for an order left to another workstation.
 QString avisoPedidoReservado(const QString& idCerp);

@@ -14,11 +14,31 @@
 
 #include "db/dataset.h"
 #include "db/firebird.h"
+#include "db/prepared_statements.h"
+#include "registers/fee_table.h"
 #include "registers/register_systems.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace registers {
+
+// The run's transactions on the register databases, one per database: each act is written in a
+// unit of its database's (started for the act, committed with it), whose statements are prepared
+// once for the run.
+class TransacoesDosAtos {
+public:
+    db::RunTransaction& de(db::Connection& registro) {
+        auto& run = porBanco_[&registro];
+        if (!run)
+            run = std::make_unique<db::RunTransaction>(registro);
+        return *run;
+    }
+
+private:
+    std::map<const db::Connection*, std::unique_ptr<db::RunTransaction>> porBanco_;
+};
 
 struct ImportContext {
     db::Connection& local;         // FDCertidao: the fee table
@@ -29,6 +49,10 @@ struct ImportContext {
     bool vNewRgi = false;          // the RGI database has the newer layout
     // Texts cut to fit a register column, added to by each import; the caller reports them.
     std::vector<db::TextCut> cuts;
+    // The fee rows of the run's request types, each read once (a context serves one run).
+    CustasLidas custas = {};
+    // Each act is written whole in a unit of its register database's run transaction.
+    TransacoesDosAtos atos = {};
 };
 
 } // namespace registers

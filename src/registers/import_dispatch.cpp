@@ -31,13 +31,16 @@ struct StoredOrder {
     bool known = false;
 };
 
-StoredOrder findOrder(db::Transaction& transaction, const QString& idCerp) {
-    StoredOrder order{db::query(transaction, u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s,
-                                {{kIdCerp, idCerp}})};
-    order.known = !order.row.eof();
+StoredOrder findOrder(db::PreparedStatements& transaction, const QString& idCerp) {
+    db::Statement& select = transaction(u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s);
+    select.bind(kIdCerp, idCerp);
+    select.execute();
+    StoredOrder order{db::Dataset::fromStatement(select)};
+    select.close();
+    order.known = order.row.first();
     if (!order.known) {
         order.row.append();
-        order.row.setField(kIdPedido, TGeral::ProximoId(kIdPedido, transaction.connection()));
+        order.row.setField(kIdPedido, TGeral::ProximoId(kIdPedido, transaction));
     }
     return order;
 }
@@ -65,7 +68,7 @@ void copyListed(const db::Dataset& mPedidos, int listed, db::Dataset& stored, bo
 }
 
 // Writes the whole row; a text longer than its column goes in cut and is recorded.
-void storeOrder(db::Transaction& transaction, const StoredOrder& order,
+void storeOrder(db::PreparedStatements& transaction, const StoredOrder& order,
                 std::vector<db::TextCut>& cuts) {
     QStringList names;
     QVariantMap params;
@@ -83,7 +86,7 @@ void storeOrder(db::Transaction& transaction, const StoredOrder& order,
         sql = u"INSERT INTO PEDIDOS (%1) VALUES (:%2)"_s.arg(names.join(u", "_s),
                                                              names.join(u", :"_s));
     }
-    db::Statement statement(transaction, sql);
+    db::Statement& statement = transaction(sql);
     statement.cutLongTexts(true);
     statement.bindAll(params);
     statement.execute();
@@ -93,10 +96,10 @@ void storeOrder(db::Transaction& transaction, const StoredOrder& order,
     }
 }
 
-void storeOutcome(db::Transaction& transaction, const db::Dataset& stored) {
-    db::Statement update(transaction,
-                         u"UPDATE PEDIDOS SET ID_ATO=:ID_ATO, "
-                         "DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE ID_PEDIDO=:ID_PEDIDO"_s);
+void storeOutcome(db::PreparedStatements& transaction, const db::Dataset& stored) {
+    db::Statement& update =
+        transaction(u"UPDATE PEDIDOS SET ID_ATO=:ID_ATO, "
+                    "DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE ID_PEDIDO=:ID_PEDIDO"_s);
     update.bind(kIdAto, stored.field(kIdAto));
     update.bind(u"STATUS"_s, central::kStatusEmExecucaoCartorio.toString());
     update.bind(kIdPedido, stored.field(kIdPedido));
@@ -118,11 +121,13 @@ struct RunReport {
     std::vector<CorteDeTexto> cuts;
 };
 
-// One order in its own local transaction; false when another workstation holds it.
+// One order in its own local transaction (one unit of the run's); false when another workstation
+// holds it.
 bool importOrder(const db::Dataset& mPedidos, int listed, const DispatchInput& input,
-                 central::IService& service, RunReport& report) {
+                 central::IService& service, db::RunTransaction& pedidos, RunReport& report) {
     const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
-    db::Transaction pedido(input.local);
+    db::RunTransaction::Unit unit(pedidos);
+    db::PreparedStatements& pedido = unit.statements();
     if (!ReservarPedido(pedido, idCerp, input.vMaquina))
         return false;
     auto order = findOrder(pedido, idCerp);
@@ -139,7 +144,7 @@ bool importOrder(const db::Dataset& mPedidos, int listed, const DispatchInput& i
         service.marcarStatus(idCerp, central::kStatusEmExecucaoCartorio.toString());
     }
     storeOutcome(pedido, order.row);
-    pedido.commit();
+    unit.commit();
     juntarCortes(idCerp, cuts, report.cuts);
     juntarCortes(idCerp, input.context.cuts, report.cuts);
     return true;
@@ -180,6 +185,7 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
     QString failure;
     try {
         const std::shared_ptr<central::IService> service = input.conectarCentral();
+        db::RunTransaction pedidos(input.local);
         for (int listed = 0; listed < count; ++listed) {
             TGeral::ProcessarMensagens();
             TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
@@ -194,7 +200,7 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             try {
                 if (idCerp.trimmed().isEmpty()) {
                     report.done.push_back(listed);
-                } else if (importOrder(mPedidos, listed, input, *service, report)) {
+                } else if (importOrder(mPedidos, listed, input, *service, pedidos, report)) {
                     report.done.push_back(listed);
                     if (input.orderHandled)
                         input.orderHandled(listed);

@@ -19,7 +19,8 @@ QString TipoAtoNotas(const QString& tipoPedido) {
 
 void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     auto& notas = context.systems.FDNotas;
-    db::Transaction ato(notas);
+    db::RunTransaction::Unit unit(context.atos.de(notas));
+    db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "CERTIDAO", "ID_ATO", pDataSet)) {
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
@@ -30,9 +31,9 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
     const bool charged = text(pDataSet, "ATO_GRATUITO") == QStringLiteral("N");
     const QString livro = QString::number(TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0));
-    const Custas custas = LerCustas(context.local, tipoPedido);
+    const Custas custas = context.custas.ler(context.local, tipoPedido);
 
-    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), notas);
+    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), ato);
     Values certidao;
     set(certidao, "ID_ATO", idAto);
     set(certidao, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
@@ -59,7 +60,7 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
                            QStringLiteral("ID_ATO"), idAto)) {
         const double emolumentos = custas.valor(QStringLiteral("EMOLUMENTOS"));
         Values line;
-        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), notas));
+        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), ato));
         set(line, "ID_ATO", idAto);
         set(line, "TABELA", QStringLiteral("16"));
         set(line, "ITEM", QStringLiteral("2"));
@@ -70,7 +71,7 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
         set(line, "TOTAL", emolumentos);
         insert(ato, "CUSTAS", line, context.cuts);
     }
-    ato.commit();
+    unit.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idAto);

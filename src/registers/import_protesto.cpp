@@ -50,14 +50,15 @@ db::Dataset itensDeCustas(db::Connection& central) {
 }
 
 // One CUSTAS line per fee item, in the certificate's transaction.
-void copiarItens(db::Transaction& ato, const db::Dataset& items, int idCertidao,
+void copiarItens(db::PreparedStatements& ato, const db::Dataset& items, int idCertidao,
                  std::vector<db::TextCut>& cuts) {
     for (int row = 0; row < items.rowCount(); ++row) {
         auto item = [&](const char* column) {
             return items.value(row, QString::fromLatin1(column));
         };
         Values line;
-        set(line, "ID_CUSTA", IdAtualProtesto(ato.connection(), QStringLiteral("ID_CUSTA")));
+        set(line, "ID_CUSTA",
+            IdAtualProtesto(ato.transaction().connection(), QStringLiteral("ID_CUSTA")));
         set(line, "ID_ATO", idCertidao);
         set(line, "TABELA", item("TAB"));
         set(line, "ITEM", item("ITEM"));
@@ -122,7 +123,8 @@ void valores(const db::Dataset& items, const QDate& d, bool charged, double aliq
 
 void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     auto& protesto = context.systems.FDProtesto;
-    db::Transaction ato(protesto);
+    db::RunTransaction::Unit unit(context.atos.de(protesto));
+    db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "CERTIDOES", "ID_CERTIDAO", pDataSet)) {
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
@@ -142,7 +144,7 @@ void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenv
                                        "DO ATO %1!")
                             .arg(kCodigoCertidao));
     const int anos = TGeral::ExtrairInteiro(tipoPedido, 0);
-    const Custas custas = LerCustas(context.local, tipoPedido);
+    const Custas custas = context.custas.ler(context.local, tipoPedido);
     const QDate entrega =
         DataFinalFeriadosProtesto(protesto, QDateTime(dtPedido, QTime(0, 0)), dias).date();
 
@@ -172,7 +174,7 @@ void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenv
     insert(ato, "CERTIDOES", certidao, context.cuts);
     if (charged)
         copiarItens(ato, items, idCertidao, context.cuts);
-    ato.commit();
+    unit.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idCertidao);

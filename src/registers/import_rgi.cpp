@@ -70,7 +70,8 @@ QString MontarEndereco(const db::Dataset& pDataSet) {
 }
 
 void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
-    db::Transaction ato(context.systems.FDRGI);
+    db::RunTransaction::Unit unit(context.atos.de(context.systems.FDRGI));
+    db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "ATO", "ID_ATO", pDataSet)) {
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
@@ -83,7 +84,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     const QString cidade = context.gServentia.eof()
                                ? QString()
                                : context.gServentia.field(QStringLiteral("CIDADE")).toString();
-    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), context.systems.FDRGI);
+    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), ato);
 
     Values act;
     set(act, "ID_ATO", idAto);
@@ -109,7 +110,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     set(act, "CIDADE", cidade);
     set(act, "BAIRRO", value(pDataSet, "DS_BAIRRO"));
     set(act, "NUMERO", value(pDataSet, "NU_LOGRADOURO"));
-    const Custas custas = LerCustas(context.local, tipoPedido);
+    const Custas custas = context.custas.ler(context.local, tipoPedido);
     amounts(context, custas, charged, act);
     if (!context.vNewRgi)
         set(act, "DISTRIBUIR", QStringLiteral("S"));
@@ -121,7 +122,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     if (!exists(ato, QStringLiteral("SELECT ID_CUSTA FROM ATO_CUSTAS WHERE ID_ATO=:ID_ATO"),
                 QStringLiteral("ID_ATO"), idAto)) {
         Values line;
-        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), context.systems.FDRGI));
+        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), ato));
         set(line, "ID_ATO", idAto);
         set(line, "TABELA", QStringLiteral("20.4"));
         set(line, "ITEM", QStringLiteral("6"));
@@ -132,7 +133,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
         set(line, "TEXTO", QStringLiteral("CERTIDÃO ELETRÔNICA"));
         insert(ato, "ATO_CUSTAS", line, context.cuts);
     }
-    ato.commit();
+    unit.commit();
 
     if (!pReenvio)
         pDataSet.setField(QStringLiteral("ID_ATO"), idAto);

@@ -11,13 +11,14 @@ namespace {
 // The two registers differ only in the act type and the register's code.
 void importar(ImportContext& context, const db::Dataset& pDataSet, const char* tpAto,
               const char* tipo) {
-    db::Transaction ato(context.gerencial);
+    db::RunTransaction::Unit unit(context.atos.de(context.gerencial));
+    db::PreparedStatements& ato = unit.statements();
     if (existingAct(ato, "CERTIDAO", "ID_PEDIDO", pDataSet))
         return;
 
     const QDate dtPedido = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
-    const Custas custas = LerCustas(context.local, tipoPedido);
+    const Custas custas = context.custas.ler(context.local, tipoPedido);
     Values certidao;
     set(certidao, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
     set(certidao, "DT_PEDIDO", dtPedido);
@@ -38,7 +39,7 @@ void importar(ImportContext& context, const db::Dataset& pDataSet, const char* t
     set(certidao, "NEGATIVA", QStringLiteral("N"));
     set(certidao, "TIPO", QString::fromLatin1(tipo));
     insert(ato, "CERTIDAO", certidao, context.cuts);
-    ato.commit();
+    unit.commit();
 }
 
 } // namespace

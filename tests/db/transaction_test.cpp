@@ -1,4 +1,5 @@
 #include "db/firebird.h"
+#include "db/prepared_statements.h"
 #include "testkit/firebird.h"
 #include "testkit/printers.h"
 
@@ -162,6 +163,47 @@ TEST_F(Transactions, OutlivingItsConnectionIsAnErrorNotACrash) {
     EXPECT_THROW(transaction.start(), db::Error);
     EXPECT_THROW(insert(statement, 2), db::Error);
     EXPECT_TRUE(committedIds().isEmpty());
+}
+
+const QString kInsertIdV = u"INSERT INTO T (ID, V) VALUES (:ID, :V)"_s;
+
+// Units in turn: the one committed stays, the one ended by a failure leaves nothing, and the run's
+// statement serves every unit.
+TEST_F(Transactions, EachUnitOfARunCommitsWholeOrLeavesNothing) {
+    db::RunTransaction run(db());
+    struct Case {
+        int id;
+        bool fails;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}, Case{3, false}}) {
+        try {
+            db::RunTransaction::Unit unit(run);
+            unit.statements()(kInsertIdV).bind(u"ID"_s, c.id).bind(u"V"_s, u"a"_s).execute();
+            if (c.fails) // the unit's second row is refused by the key
+                unit.statements()(kInsertIdV).bind(u"ID"_s, 1).bind(u"V"_s, u"b"_s).execute();
+            unit.commit();
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(c.fails) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(committedIds(), (QList<int>{1, 3}));
+}
+
+TEST_F(Transactions, AStatementTakenAgainHasNoBindingsNorCutsOfItsLastUse) {
+    db::RunTransaction run(db());
+    {
+        db::RunTransaction::Unit unit(run);
+        db::Statement& insert = unit.statements()(kInsertIdV);
+        insert.cutLongTexts(true);
+        insert.bind(u"ID"_s, 1).bind(u"V"_s, u"longer than five"_s).execute();
+        unit.commit();
+    }
+    db::RunTransaction::Unit unit(run);
+    db::Statement& again = unit.statements()(kInsertIdV);
+    EXPECT_TRUE(again.takeTextCuts().empty());
+    again.bind(u"ID"_s, 2);
+    EXPECT_THROW(again.execute(), db::Error); // V left unbound
+    EXPECT_EQ(db::scalar(unit.statements(), u"SELECT COUNT(*) FROM T"_s).value_or(0).toInt(), 1);
 }
 
 } // namespace
