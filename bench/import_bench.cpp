@@ -134,8 +134,7 @@ void perOrder(benchmark::State& state) {
 }
 
 // The whole import of the listing; `conectarCentral` gives how each order's status is told.
-void importAll(benchmark::State& state, World& w,
-               const central::ServiceSource& conectarCentral) {
+void importAll(benchmark::State& state, World& w, const central::ServiceSource& conectarCentral) {
     for (auto _ : state) {
         state.PauseTiming();
         w.clear();
@@ -144,8 +143,8 @@ void importAll(benchmark::State& state, World& w,
         registers::ImportContext context{w.local, w.gerencial, w.systems, w.gServentia,
                                          0.05,    true,        {}};
         const registers::DispatchInput input{
-            w.local,         context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s,
-            conectarCentral, w.account, {}};
+            w.local,   context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s, conectarCentral,
+            w.account, {}};
         if (!registers::ImportarPedidos(mPedidos, input)) {
             state.SkipWithError("the import failed");
             break;

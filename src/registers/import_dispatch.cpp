@@ -40,7 +40,11 @@ StoredOrder findOrder(db::PreparedStatements& transaction, const QString& idCerp
     order.known = order.row.first();
     if (!order.known) {
         order.row.append();
-        order.row.setField(kIdPedido, TGeral::ProximoId(kIdPedido, transaction));
+        // Drawn and committed on its own: the act written in its register names this number
+        // before the order commits, and a number drawn inside the order's transaction can come
+        // back after the server fails, so that another order would take that act for its own.
+        order.row.setField(kIdPedido,
+                           TGeral::ProximoId(kIdPedido, transaction.transaction().connection()));
     }
     return order;
 }

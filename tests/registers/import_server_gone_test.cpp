@@ -177,12 +177,10 @@ TEST_P(ServerGone, NoOrderIsLostOrImportedTwice) {
                 told++ == c.order)
                 server_->kill();
         };
-        const auto run = station.importarLista(
-            listing(false), central,
-            [&](int listed) {
-                if (c.when == When::BetweenOrders && listed == c.order)
-                    server_->kill();
-            });
+        const auto run = station.importarLista(listing(false), central, [&](int listed) {
+            if (c.when == When::BetweenOrders && listed == c.order)
+                server_->kill();
+        });
         ASSERT_FALSE(server_->running());
         EXPECT_FALSE(run.imported);
         ASSERT_EQ(run.messages.size(), 1) << run.messages.join(u" / "_s).toStdString();

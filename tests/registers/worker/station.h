@@ -62,14 +62,10 @@ public:
         platform::ScopedInteraction seam(ui);
         auto mPedidos = listing(orders);
         registers::ImportContext context{local_, gerencial_, systems_, gServentia_, 0.05, true, {}};
-        const registers::DispatchInput input{local_,
-                                             context,
-                                             {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
-                                             maquina_,
-                                             central.source(),
-                                             account_,
-                                             {},
-                                             orderHandled};
+        const registers::DispatchInput input{
+            local_,   context,          {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
+            maquina_, central.source(), account_,
+            {},       orderHandled};
         const bool imported = registers::ImportarPedidos(mPedidos, input);
         return {imported, ui.messageTexts()};
     }
