@@ -73,7 +73,7 @@ void ClientMarcarStatus(benchmark::State& state) {
                 account.SetSecurityHeader(*client);
                 client->marcarStatus(central.cerp, kStatus);
             }
-        } catch (const db::Error& error) {
+        } catch (const platform::Error& error) {
             state.SkipWithError(error.what());
             break;
         }

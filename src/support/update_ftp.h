@@ -25,7 +25,7 @@ class ClienteFtps {
 public:
     explicit ClienteFtps(platform::UpdateServer servidor);
 
-    // Connects, logs in and changes to `pasta`; throws db::Error with the reason.
+    // Connects, logs in and changes to `pasta`; throws platform::Error with the reason.
     void conectar(const QString& pasta);
     bool conectado() const { return conectado_; }
     void desconectar();

@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "platform/marker_files.h"
 #include "platform/scripted_interaction.h"
 #include "registers/import_dispatch.h"
@@ -54,10 +55,12 @@ protected:
             u"ESTACAO-1"_s,
             [this]() -> registers::MarcarStatus {
                 if (centralDown)
-                    throw db::Error(QStringLiteral("Não foi possível conectar"));
+                    throw platform::Error(platform::ErrorKind::CentralTransport,
+                                          QStringLiteral("Não foi possível conectar"));
                 return [this](const QString& cerp, const QString& status) {
                     if (failCentral)
-                        throw db::Error(QStringLiteral("Serviço indisponível"));
+                        throw platform::Error(platform::ErrorKind::CentralHttpStatus,
+                                              QStringLiteral("Serviço indisponível"));
                     marked << cerp + QStringLiteral(" ") + status;
                 };
             },
@@ -182,7 +185,9 @@ TEST_F(Dispatch, AFailureStopsTheRunAtThatOrderAndTheNextRunRecordsItsActOnce) {
                                          [&]() -> registers::MarcarStatus {
                                              return [&](const QString& cerp, const QString&) {
                                                  if (++calls == 2)
-                                                     throw db::Error(u"Serviço indisponível"_s);
+                                                     throw platform::Error(
+                                                         platform::ErrorKind::CentralHttpStatus,
+                                                         u"Serviço indisponível"_s);
                                                  marked << cerp;
                                              };
                                          },

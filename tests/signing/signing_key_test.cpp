@@ -3,8 +3,8 @@
 
 #include "signing/signing_fixture.h"
 
-#include "db/error.h"
 #include "platform/clock.h"
+#include "platform/error.h"
 #include "signing/signing_key.h"
 
 namespace signing_test {
@@ -45,7 +45,8 @@ TEST(SigningKeyTest, CertificatesThatCannotSignAreRefused) {
             const signing::SigningKey key = signing::loadPkcs12(certificate(c.file), c.password);
             signing::checkUsable(key.certificate(), key.key(), platform::now());
             ADD_FAILURE() << "accepted";
-        } catch (const db::Error& e) {
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.kind(), platform::ErrorKind::Signing);
             EXPECT_TRUE(e.text().startsWith(c.message)) << e.text().toStdString();
         }
     }

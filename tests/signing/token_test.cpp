@@ -4,7 +4,7 @@
 
 #include "signing/signing_fixture.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 #include "signing/certificate_file.h"
 #include "signing/token.h"
 #include "signing/xml_signer.h"
@@ -133,7 +133,8 @@ TEST_F(TokenTest, WrongPinAndMissingModuleAreRefused) {
         try {
             signing::abrirCertificadoToken(c.module, certificado, c.pin);
             ADD_FAILURE() << "opened";
-        } catch (const db::Error& e) {
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.kind(), platform::ErrorKind::Signing);
             EXPECT_EQ(e.text(), c.message);
         }
     }
