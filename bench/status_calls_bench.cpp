@@ -7,7 +7,7 @@
 #include "central/client.h"
 #include "central/envelope.h"
 #include "certificates.h"
-#include "db/error.h"
+#include "platform/error.h"
 #include "simulated_central.h"
 #include "testkit/temp_dir.h"
 

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 namespace support {
 
 namespace {
@@ -85,22 +87,23 @@ Declaracao baixarVersao(ClienteFtps& cliente, const QString& executavel, const Q
     VerificacaoExecutavel verificacao(declaracao, assinatura, chave);
 
     ArquivoTemporario temporario(destino);
-    QString motivo;
+    std::optional<platform::Error> recusa;
     cliente.baixar(
         executavel,
         [&](QByteArrayView dados) {
             if (!verificacao.acrescentar(dados)) {
-                motivo = verificacao.motivo();
+                recusa.emplace(platform::ErrorKind::Signing, verificacao.motivo());
                 return false;
             }
             if (!temporario.gravar(dados)) {
-                motivo = QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O NOVO EXECUTÁVEL: ") +
-                         temporario.erro();
+                recusa.emplace(platform::ErrorKind::Files,
+                               QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O NOVO EXECUTÁVEL: ") +
+                                   temporario.erro());
                 return false;
             }
             return true;
         },
-        progresso, [&motivo] { return motivo; });
+        progresso, [&recusa] { return *recusa; });
     verificacao.concluir();
     temporario.aceitar();
     return declaracao;

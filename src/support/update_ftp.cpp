@@ -105,7 +105,7 @@ QByteArray ClienteFtps::buscar(const QString& arquivo, qsizetype limite) {
 
 void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteArrayView)>& destino,
                          const std::function<void(qint64)>& progresso,
-                         const std::function<QString()>& motivoRecusa) {
+                         const std::function<platform::Error()>& recusa) {
     Transferencia transferencia;
     transferencia.destino = &destino;
     transferencia.progresso = &progresso;
@@ -113,7 +113,7 @@ void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteA
         executar(arquivo, &transferencia, false);
     } catch (const platform::Error&) {
         if (transferencia.recusado)
-            throw platform::Error(platform::ErrorKind::SupportServer, motivoRecusa());
+            throw recusa();
         throw;
     }
 }

@@ -1,8 +1,8 @@
 #include "requests/requests_fixture.h"
 
 #include "central/order_status.h"
-#include "platform/error.h"
 #include "requests/status_reporting.h"
+#include "testkit/raised.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "signing/signing_fixture.h"
 
-#include "platform/error.h"
 #include "signing/certificate_file.h"
 #include "signing/signing_key.h"
 #include "signing/xml_signer.h"
+#include "testkit/raised.h"
 
 #include <QFile>
 #include <QRegularExpression>

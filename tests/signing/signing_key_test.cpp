@@ -4,8 +4,8 @@
 #include "signing/signing_fixture.h"
 
 #include "platform/clock.h"
-#include "platform/error.h"
 #include "signing/signing_key.h"
+#include "testkit/raised.h"
 
 namespace signing_test {
 namespace {

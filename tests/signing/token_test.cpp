@@ -4,10 +4,10 @@
 
 #include "signing/signing_fixture.h"
 
-#include "platform/error.h"
 #include "signing/certificate_file.h"
 #include "signing/token.h"
 #include "signing/xml_signer.h"
+#include "testkit/raised.h"
 
 #include <QDir>
 #include <QFile>

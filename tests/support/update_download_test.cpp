@@ -1,9 +1,9 @@
 // Downloading a release from a real FTPS server: what is accepted, and every refusal leaving the
 // executable's folder as it was.
 
-#include "platform/error.h"
 #include "support/update_download.h"
 #include "support/update_fixture.h"
+#include "testkit/raised.h"
 
 #include <QFile>
 #include <QRandomGenerator>
