@@ -5,7 +5,7 @@
 
 #include "central/client.h"
 #include "certificates.h"
-#include "db/error.h"
+#include "platform/error.h"
 #include "simulated_central.h"
 #include "soap_messages.h"
 #include "testkit/temp_dir.h"
@@ -128,7 +128,7 @@ int peakChild(const QString& host, const QString& caFile) {
             client->listarPedidos(u"123"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
         std::printf("%ld %ld %zu\n", before, statusKilobytes("VmHWM"), records.size());
         return 0;
-    } catch (const db::Error& error) {
+    } catch (const platform::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

@@ -7,7 +7,7 @@
 #include "central/client.h"
 #include "central/envelope.h"
 #include "certificates.h"
-#include "db/error.h"
+#include "platform/error.h"
 #include "simulated_central.h"
 #include "testkit/temp_dir.h"
 
@@ -73,7 +73,7 @@ void ClientMarcarStatus(benchmark::State& state) {
                 account.SetSecurityHeader(*client);
                 client->marcarStatus(central.cerp, kStatus);
             }
-        } catch (const db::Error& error) {
+        } catch (const platform::Error& error) {
             state.SkipWithError(error.what());
             break;
         }

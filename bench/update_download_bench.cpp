@@ -65,7 +65,7 @@ void OurTransferOnly(benchmark::State& state) {
                 recebidos += dados.size();
                 return true;
             },
-            {}, [] { return QString(); });
+            {}, [] { return platform::Error(platform::ErrorKind::Files, QString()); });
         if (recebidos != kTamanho) {
             state.SkipWithError("the file did not arrive whole");
             break;

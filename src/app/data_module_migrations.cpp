@@ -10,6 +10,7 @@
 #include "db/migration_steps.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/location.h"
 #include "platform/system_info.h"
 #include "registers/fee_table.h"
@@ -170,9 +171,7 @@ bool Tdm::AtualizarBancoLocal() {
         }
     } catch (const std::exception& e) {
         TGeral::Processando(false);
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        TGeral::Aviso(stepFailure(FDCertidao, vVersaoAtual,
-                                  dbError ? dbError->text() : QString::fromUtf8(e.what())));
+        TGeral::Aviso(stepFailure(FDCertidao, vVersaoAtual, platform::errorText(e)));
         return false;
     }
     if (terminated)

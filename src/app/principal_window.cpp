@@ -9,6 +9,7 @@
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/internet.h"
 #include "platform/marker_files.h"
 #include "platform/system_info.h"
@@ -289,7 +290,7 @@ void TFPrincipal::abrirAssinatura() {
 void TFPrincipal::atualizarTabelas() {
     try {
         central::AtualizarTabelas(dm_.FDCertidao, dm_.centralAccount, soap_, dm_.centralSettings());
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
     }
 }

@@ -4,6 +4,7 @@
 #include "db/local_adjustments.h"
 #include "db/location_params.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/ini_file.h"
 #include "platform/library_files.h"
 #include "platform/marker_files.h"
@@ -38,7 +39,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
     try {
         vMaquina = TGeral::NomeComputador();
     } catch (const std::exception& e) {
-        TGeral::Aviso(QStringLiteral("ERRO: ") + ui::errorText(e) +
+        TGeral::Aviso(QStringLiteral("ERRO: ") + platform::errorText(e) +
                       QStringLiteral("\r\rCÓDIGO: 001"));
         vMaquina.clear();
     }
@@ -57,7 +58,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
             db::paramsForLocation(config.value(section, QStringLiteral("SONDRELIA")),
                                   settings.adminUser, password, kIso));
         FDCertidao.connect();
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
                                      "SONDRELIA!\r\rERRO: ") +
                       e.text());
@@ -75,7 +76,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         const auto aliquota = gParametros.field(QStringLiteral("ALIQUOTA_ISS"));
         const double rate = aliquota.isNull() ? 0.0 : aliquota.toDouble();
         vAliquotaISS = rate > 0 ? rate / 100 : 0;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
                                      "GERENCIAL!\r\rVERIFIQUE SE O \"KELVO GERENCIAL\" ESTÁ "
                                      "ATUALIZADO.\r\rERRO: ") +
@@ -89,7 +90,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         reloadLocalParameters();
         vVersaoAtual =
             eParametros.isEmpty() ? 0 : eParametros.field(QStringLiteral("VERSAO")).toInt();
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         ui::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
                                       "SONDRELIA!"),
                        e);
@@ -105,7 +106,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
     try {
         // 11. This workstation's row.
         registerWorkstation(*this);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL REGISTRAR ESTA ESTAÇÃO DE TRABALHO!\r\r"
                                      "ERRO: ") +
                       e.text());
@@ -117,7 +118,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
     // already have done it. Without the claim table an import stops before writing anything.
     try {
         db::AjustarBancoLocal(FDCertidao);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL AJUSTAR O BANCO DE DADOS "
                                      "SONDRELIA.\r\rERRO: ") +
                       e.text());
@@ -143,7 +144,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
 std::optional<platform::InstallationSettings> loadInstallationSettings() {
     try {
         return platform::InstallationSettings::load(platform::InstallationSettings::defaultPath());
-    } catch (const platform::SettingsError& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "support/reset_database.h"
 #include "support/upload_database.h"
 #include "support/windows/enviar_bd_window.h"
@@ -15,7 +16,7 @@ bool enviarBancoDados(Tdm& dm) {
                                          dm.settings, [&dm](const support::UploadValues& values) {
                                              TGeral::EnviarBancoDados(values, dm.settings);
                                          });
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return false;
     }
@@ -25,7 +26,7 @@ bool limparBancoDados(Tdm& dm) {
     try {
         return support::LimparBancoDados(dm.FDCertidao, dm.settings.supportSecret,
                                          dm.centralSettings());
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return false;
     }

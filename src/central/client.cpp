@@ -3,7 +3,7 @@
 #include "central/envelope.h"
 #include "central/http.h"
 #include "central/wsdl.h"
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <array>
 
@@ -26,8 +26,14 @@ bool isSoapAnswer(long status) {
     return status < 300 || status == 500;
 }
 
+platform::ErrorKind transportErrorKind(const HttpResponse& response) {
+    return response.cancelled ? platform::ErrorKind::Cancelled
+                              : platform::ErrorKind::CentralTransport;
+}
+
 [[noreturn]] void failHttp(const HttpResponse& response) {
-    throw db::Error(u"%1 (%2)"_s.arg(response.statusText, QString::number(response.status)));
+    throw platform::Error(platform::ErrorKind::CentralHttpStatus,
+                          u"%1 (%2)"_s.arg(response.statusText, QString::number(response.status)));
 }
 
 } // namespace
@@ -52,7 +58,7 @@ QString CentralClient::endpoint() {
     const HttpResponse wsdl =
         exchange(connection_, requestTo(component_->wsdlLocation, *component_));
     if (!wsdl.transportError.isEmpty()) {
-        throw db::Error(wsdl.transportError);
+        throw platform::Error(transportErrorKind(wsdl), wsdl.transportError);
     }
     if (wsdl.status >= 300) {
         failHttp(wsdl);
@@ -79,7 +85,7 @@ void CentralClient::call(const Operation& operation, std::span<const QString> pa
     };
     const HttpResponse response = exchange(connection_, request);
     if (!response.sinkRefused && !response.transportError.isEmpty()) {
-        throw db::Error(response.transportError);
+        throw platform::Error(transportErrorKind(response), response.transportError);
     }
     if (!isSoapAnswer(response.status)) {
         failHttp(response);

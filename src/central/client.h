@@ -90,7 +90,8 @@ public:
                                       const QString& nu_exigencia) override;
 
     // Sends one operation and reads its answer into `visitor` as it arrives, so that a large
-    // answer is never held whole; throws db::Error on any failure of the exchange.
+    // answer is never held whole; throws platform::Error of the failure's kind on any failure of
+    // the exchange.
     void call(const Operation& operation, std::span<const QString> parameters,
               ResultVisitor& visitor);
 

@@ -2,7 +2,7 @@
 
 #include "central/namespaces.h"
 #include "central/security.h"
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QXmlStreamWriter>
 
@@ -37,8 +37,9 @@ void writeSecurity(QXmlStreamWriter& xml, const Security& header) {
 QByteArray writeRequest(const Operation& operation, std::span<const QString> parameters,
                         const Security* header) {
     if (parameters.size() != operation.parameters.size()) {
-        throw db::Error(u"A operação %1 recebe %2 parâmetros"_s.arg(operation.name)
-                            .arg(operation.parameters.size()));
+        throw platform::Error(platform::ErrorKind::Input,
+                              u"A operação %1 recebe %2 parâmetros"_s.arg(operation.name)
+                                  .arg(operation.parameters.size()));
     }
     QByteArray out;
     QXmlStreamWriter xml(&out);

@@ -118,6 +118,7 @@ HttpResponse exchange(platform::CurlHandle& connection, const HttpRequest& reque
 
     const CURLcode result = connection.perform();
     if (connection.cancelled()) {
+        response.cancelled = true;
         response.transportError = platform::waitCancelledText();
     } else if (response.sinkRefused) {
         // The sink knows why; the exchange itself did not fail.

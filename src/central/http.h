@@ -31,6 +31,7 @@ struct HttpRequest {
 // What came back, with the failure of the exchange itself kept apart from the HTTP status.
 struct HttpResponse {
     QString transportError;   // empty when an HTTP answer arrived
+    bool cancelled = false;   // the person cancelled the wait (transportError says so)
     bool sinkRefused = false; // the body sink abandoned the transfer
     long status = 0;
     QString statusText; // the reason phrase of the status line

@@ -12,7 +12,7 @@
 namespace central {
 
 // Every parameter is text; an empty text is sent as an empty element. Every operation throws
-// db::Error with the text of whatever failed (transport, HTTP status, fault, unreadable answer).
+// platform::Error whose kind says what failed (transport, HTTP status, fault, unreadable answer).
 class IService {
 public:
     virtual ~IService() = default;

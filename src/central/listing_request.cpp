@@ -1,7 +1,7 @@
 #include "central/listing_request.h"
 
 #include "central/namespaces.h"
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -47,8 +47,8 @@ QByteArray listingBeforeExecute(const QByteArray& request, const QString& folder
     if (!file.open(QIODevice::WriteOnly) ||
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(maskPassword(sent)) < 0 || !file.commit()) {
-        throw db::Error(
-            u"Não foi possível gravar %1: %2"_s.arg(file.fileName(), file.errorString()));
+        throw platform::Error(platform::ErrorKind::Files, u"Não foi possível gravar %1: %2"_s.arg(
+                                                              file.fileName(), file.errorString()));
     }
     return sent;
 }

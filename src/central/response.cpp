@@ -1,7 +1,7 @@
 #include "central/response.h"
 
 #include "central/namespaces.h"
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -95,7 +95,10 @@ struct ResponseReader::Parser {
         }
     }
 
-    void fail(const QString& message) { fail(std::make_exception_ptr(db::Error(message))); }
+    void fail(const QString& message,
+              platform::ErrorKind kind = platform::ErrorKind::UnreadableAnswer) {
+        fail(std::make_exception_ptr(platform::Error(kind, message)));
+    }
 
     void start(const xmlChar* name, const xmlChar* uri, int attributeCount,
                const xmlChar** attributes) {
@@ -163,7 +166,7 @@ struct ResponseReader::Parser {
             break;
         case kWrapper:
             if (inFault) {
-                fail(QString::fromUtf8(faultText));
+                fail(QString::fromUtf8(faultText), platform::ErrorKind::CentralFault);
             }
             inWrapper = false;
             break;
@@ -295,10 +298,12 @@ void ResponseReader::finish() {
         std::rethrow_exception(p.failure);
     }
     if (p.notEnvelope) {
-        throw db::Error(u"A resposta da central não é um envelope SOAP"_s);
+        throw platform::Error(platform::ErrorKind::UnreadableAnswer,
+                              u"A resposta da central não é um envelope SOAP"_s);
     }
     if (!p.bodySeen) {
-        throw db::Error(u"A resposta da central não tem corpo"_s);
+        throw platform::Error(platform::ErrorKind::UnreadableAnswer,
+                              u"A resposta da central não tem corpo"_s);
     }
 }
 

@@ -42,9 +42,9 @@ public:
     // Reads the next piece; false once the answer has failed (finish() then says why). Never
     // throws, so that it can run inside the transfer.
     bool feed(QByteArrayView piece);
-    // Ends the answer. Throws db::Error with the fault's text, the parser's message for a
-    // document that is not well-formed XML, a refusal of a DTD, or the lack of the operation's
-    // response wrapper; or rethrows what the visitor threw.
+    // Ends the answer. Throws platform::Error: a fault with the fault's text; an unreadable
+    // answer with the parser's message for a document that is not well-formed XML, a refusal of
+    // a DTD, or the lack of the operation's response wrapper; or rethrows what the visitor threw.
     void finish();
 
 private:

@@ -1,6 +1,7 @@
 #include "central/values.h"
 
 #include "db/error.h"
+#include "platform/error.h"
 
 #include <QTimeZone>
 
@@ -14,8 +15,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 [[noreturn]] void refuse(QStringView text, QLatin1StringView member) {
-    throw db::Error(u"Valor inválido no campo %1 da resposta da central: \"%2\""_s.arg(
-        QString(member), text.toString()));
+    throw platform::Error(platform::ErrorKind::UnreadableAnswer,
+                          u"Valor inválido no campo %1 da resposta da central: \"%2\""_s.arg(
+                              QString(member), text.toString()));
 }
 
 bool isDigit(QChar c) {

@@ -31,7 +31,8 @@ template <> struct ValueType<Kind::Decimal> { using type = std::optional<db::Dec
 
 template <Kind K> using FieldType = typename ValueType<K>::type;
 
-// Each throws db::Error naming the member when the text is not of the member's form.
+// Each throws platform::Error (an unreadable answer) naming the member when the text is not of the
+// member's form.
 std::int32_t readInteger(QStringView text, QLatin1StringView member);
 std::int64_t readLong(QStringView text, QLatin1StringView member);
 bool readBoolean(QStringView text, QLatin1StringView member);

@@ -1,7 +1,7 @@
 #include "central/wsdl.h"
 
 #include "central/namespaces.h"
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QXmlStreamReader>
 
@@ -32,7 +32,8 @@ QString endpointFromWsdl(const QByteArray& wsdl, QStringView service, QStringVie
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            throw db::Error(u"A descrição do serviço traz uma DTD e foi recusada"_s);
+            throw platform::Error(platform::ErrorKind::UnreadableAnswer,
+                                  u"A descrição do serviço traz uma DTD e foi recusada"_s);
         case QXmlStreamReader::StartElement:
             ++depth;
             if (depth == 2 && isWsdl(xml, u"service") &&
@@ -62,19 +63,24 @@ QString endpointFromWsdl(const QByteArray& wsdl, QStringView service, QStringVie
         }
     }
     if (xml.hasError()) {
-        throw db::Error(u"Descrição do serviço ilegível: %1 (linha %2, coluna %3)"_s.arg(
-            xml.errorString(), QString::number(xml.lineNumber()),
-            QString::number(xml.columnNumber())));
+        throw platform::Error(platform::ErrorKind::UnreadableAnswer,
+                              u"Descrição do serviço ilegível: %1 (linha %2, coluna %3)"_s.arg(
+                                  xml.errorString(), QString::number(xml.lineNumber()),
+                                  QString::number(xml.columnNumber())));
     }
     if (!serviceFound) {
-        throw db::Error(u"A descrição do serviço não tem o serviço \"%1\""_s.arg(service));
+        throw platform::Error(platform::ErrorKind::UnreadableAnswer,
+                              u"A descrição do serviço não tem o serviço \"%1\""_s.arg(service));
     }
     if (!portFound) {
-        throw db::Error(u"A descrição do serviço não tem a porta \"%1\" no serviço \"%2\""_s.arg(
-            port, service));
+        throw platform::Error(
+            platform::ErrorKind::UnreadableAnswer,
+            u"A descrição do serviço não tem a porta \"%1\" no serviço \"%2\""_s.arg(port,
+                                                                                     service));
     }
     if (address.isEmpty()) {
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::UnreadableAnswer,
             u"A porta \"%1\" da descrição do serviço não tem endereço SOAP"_s.arg(port));
     }
     return address;

@@ -7,7 +7,7 @@
 
 namespace central {
 
-// The SOAP address of the port `port` of the service `service`; throws db::Error when the
+// The SOAP address of the port `port` of the service `service`; throws platform::Error when the
 // document cannot be read or names no such service, port or address.
 QString endpointFromWsdl(const QByteArray& wsdl, QStringView service, QStringView port);
 

@@ -5,7 +5,7 @@
 namespace db {
 
 Error::Error(const QString& text, long iscCode, QString sqlState)
-    : std::runtime_error(text.toStdString()), text_(text), iscCode_(iscCode),
+    : platform::Error(platform::ErrorKind::Database, text), iscCode_(iscCode),
       sqlState_(std::move(sqlState)) {}
 
 } // namespace db

@@ -1,5 +1,6 @@
 #include "platform/installation_settings.h"
 
+#include "platform/error.h"
 #include "platform/ini_file.h"
 #include "platform/system_info.h"
 
@@ -61,18 +62,21 @@ QString InstallationSettings::defaultPath() {
 InstallationSettings InstallationSettings::load(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     if (!QFileInfo::exists(path))
-        throw SettingsError(QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" NÃO FOI "
-                                           "ENCONTRADO.")
-                                .arg(name));
+        throw Error(ErrorKind::Settings,
+                    QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" NÃO FOI "
+                                   "ENCONTRADO.")
+                        .arg(name));
     if (openToOthers(path))
-        throw SettingsError(
+        throw Error(
+            ErrorKind::Settings,
             QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" PODE "
                            "SER LIDO OU ALTERADO POR OUTROS USUÁRIOS.\r\rRESTRINJA O ACESSO "
                            "AO DONO DO ARQUIVO (chmod 600).")
                 .arg(name));
     const IniFile ini = IniFile::load(path);
     if (!ini.exists())
-        throw SettingsError(
+        throw Error(
+            ErrorKind::Settings,
             QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\".")
                 .arg(name));
 
@@ -126,17 +130,18 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     if (!portOk)
         s.smtpPort = port.toInt(&portOk);
     if (!portOk || s.smtpPort < 1 || s.smtpPort > 65535)
-        throw SettingsError(
-            QStringLiteral("VALOR INVÁLIDO EM [SMTP] PORT NO ARQUIVO \"%1\".").arg(name));
+        throw Error(ErrorKind::Settings,
+                    QStringLiteral("VALOR INVÁLIDO EM [SMTP] PORT NO ARQUIVO \"%1\".").arg(name));
 
     const QString offset = get("GERENCIAL", "PASSWORD_OFFSET");
     bool ok = offset.isEmpty();
     if (!ok)
         s.passwordOffset = offset.toInt(&ok);
     if (!ok || s.passwordOffset < 0 || s.passwordOffset > 255)
-        throw SettingsError(QStringLiteral("VALOR INVÁLIDO EM [GERENCIAL] PASSWORD_OFFSET NO "
-                                           "ARQUIVO \"%1\".")
-                                .arg(name));
+        throw Error(ErrorKind::Settings,
+                    QStringLiteral("VALOR INVÁLIDO EM [GERENCIAL] PASSWORD_OFFSET NO "
+                                   "ARQUIVO \"%1\".")
+                        .arg(name));
     return s;
 }
 

@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <stdexcept>
-
 namespace platform {
 
 inline constexpr auto kInstallationSettingsFile = "sondrelia-settings.ini";
@@ -81,21 +79,11 @@ struct InstallationSettings {
     // Secret behind the support code; without it no support code is accepted.
     QByteArray supportSecret;
 
-    // Reads the file; throws SettingsError when it is missing, unreadable, readable by others, or
-    // holds an invalid value.
+    // Reads the file; throws platform::Error (kind Settings) when it is missing, unreadable,
+    // readable by others, or holds an invalid value.
     static InstallationSettings load(const QString& path);
     // The file beside the executable.
     static QString defaultPath();
-};
-
-class SettingsError : public std::runtime_error {
-public:
-    explicit SettingsError(const QString& text)
-        : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
 };
 
 // True when someone other than the file's owner may read or change it.

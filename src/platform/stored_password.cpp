@@ -1,6 +1,6 @@
 #include "platform/stored_password.h"
 
-#include "platform/text_error.h"
+#include "platform/error.h"
 
 #include <array>
 
@@ -27,7 +27,8 @@ int toWindows1252(QChar c) {
         if (kWindows1252High[i] == code)
             return static_cast<int>(0x80 + i);
     if (code > 0xff || (code >= 0x80 && code <= 0x9f))
-        throw TextError(QStringLiteral("O CARACTERE \"%1\" NÃO CABE EM UMA SENHA.").arg(c));
+        throw Error(ErrorKind::Input,
+                    QStringLiteral("O CARACTERE \"%1\" NÃO CABE EM UMA SENHA.").arg(c));
     return code;
 }
 

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// The stored form of a password; a character outside Windows-1252 is a platform::TextError.
+// The stored form of a password; a character outside Windows-1252 is a platform::Error.
 QString shiftPassword(const QString& plain, int offset);
 // Reads a stored password back; characters that come out blank or as control characters (code
 // 32 or below) are dropped, as the management system does.

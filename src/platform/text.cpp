@@ -1,7 +1,7 @@
 #include "platform/text.h"
 
+#include "platform/error.h"
 #include "platform/locale.h"
-#include "platform/text_error.h"
 
 #include <cmath>
 #include <limits>
@@ -68,7 +68,8 @@ double TextoParaNumero(const QString& text) {
     bool ok = false;
     const double value = locale.toDouble(normalised, &ok);
     if (!ok)
-        throw platform::TextError(u'\'' + text + QStringLiteral("' não é um número válido"));
+        throw platform::Error(platform::ErrorKind::Input,
+                              u'\'' + text + QStringLiteral("' não é um número válido"));
     return value;
 }
 
@@ -84,8 +85,8 @@ int ExtrairInteiro(const QString& text, int padrao) {
     bool ok = false;
     const int value = digits.toInt(&ok);
     if (!ok)
-        throw platform::TextError(u'\'' + digits +
-                                  QStringLiteral("' não é um número inteiro válido"));
+        throw platform::Error(platform::ErrorKind::Input,
+                              u'\'' + digits + QStringLiteral("' não é um número inteiro válido"));
     return value;
 }
 

@@ -13,7 +13,7 @@ QString DataTexto(const QDate& date, bool mesPrimeiro = false, bool aspas = fals
 QString HoraTexto(const QTime& time, bool segundos = false, bool aspas = false);
 QString SemEspacos(const QString& text);
 // Dots become commas and the text is read with the comma as decimal mark; throws
-// platform::TextError when it does not read as a number.
+// platform::Error when it does not read as a number.
 double TextoParaNumero(const QString& text);
 // The decimal digits of the text read as one integer: 0 for empty text, the default when no
 // digit; a value beyond 32 bits is an error.

@@ -4,8 +4,8 @@
 #include "db/error.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/marker_files.h"
-#include "platform/text_error.h"
 #include "registers/cut_report.h"
 #include "registers/import_claim.h"
 
@@ -176,8 +176,12 @@ void dropDone(db::Dataset& mPedidos, const std::vector<int>& done, int remembere
 
 } // namespace
 
-bool pedidoRecusado(const db::Error& error) {
-    return error.sqlState().startsWith(u"22"_s) || error.sqlState().startsWith(u"23"_s);
+bool pedidoRecusado(const platform::Error& error) {
+    if (error.kind() == platform::ErrorKind::Input)
+        return true;
+    const auto* database = dynamic_cast<const db::Error*>(&error);
+    return database &&
+           (database->sqlState().startsWith(u"22"_s) || database->sqlState().startsWith(u"23"_s));
 }
 
 bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
@@ -210,17 +214,13 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
                         input.orderHandled(listed);
                 } else
                     report.leftOut << avisoPedidoReservado(idCerp);
-            } catch (const db::Error& e) {
+            } catch (const platform::Error& e) {
                 if (!pedidoRecusado(e))
                     throw;
                 refused(e.text());
-            } catch (const platform::TextError& e) {
-                refused(e.text()); // a number in the order that no column can hold
             }
         }
-    } catch (const db::Error& e) {
-        failure = e.text();
-    } catch (const platform::TextError& e) {
+    } catch (const platform::Error& e) {
         failure = e.text();
     }
     input.context.cuts.clear();

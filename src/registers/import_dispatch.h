@@ -20,6 +20,7 @@
 #include "central/security.h"
 #include "db/dataset.h"
 #include "db/firebird.h"
+#include "platform/error.h"
 #include "registers/import_context.h"
 #include "registers/import_kinds.h"
 
@@ -52,8 +53,8 @@ struct DispatchInput {
 // imported; an empty list does nothing and returns false.
 bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input);
 
-// Whether a failure lies in the order's own data (SQLSTATE class 22 or 23), so that only that
-// order is left out.
-bool pedidoRecusado(const db::Error& error);
+// Whether a failure lies in the order's own data (a value no column can hold: refused input, or
+// SQLSTATE class 22 or 23), so that only that order is left out.
+bool pedidoRecusado(const platform::Error& error);
 
 } // namespace registers

@@ -2,6 +2,7 @@
 
 #include "db/location_params.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 
 namespace registers {
 
@@ -26,7 +27,7 @@ void connectNotas(RegisterSystems& systems, const ConnectionCheckInput& input) {
         // The notary system's connection sets no character set.
         reconnect(systems.FDNotas, input.pathNotas, input.settings.notas.user,
                   input.settings.notas.password, input, QString::fromLatin1(db::kCharsetNone));
-    } catch (const db::Error&) {
+    } catch (const platform::Error&) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE NOTAS!"));
     }
     appendSystem(systems.mSistemas, QStringLiteral("NOTAS"), systems.FDNotas.connected());
@@ -51,7 +52,7 @@ bool connectProtesto(RegisterSystems& systems, const ConnectionCheckInput& input
         if (!systems.vProtestoPathCentral.isEmpty())
             reconnect(systems.FDProtestoCentral, systems.vProtestoPathCentral, account.user,
                       account.password, input);
-    } catch (const db::Error&) {
+    } catch (const platform::Error&) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE PROTESTO!"));
     }
     appendSystem(systems.mSistemas, QStringLiteral("PROTESTO"), systems.FDProtesto.connected());
@@ -64,7 +65,7 @@ void connectRgi(RegisterSystems& systems, const ConnectionCheckInput& input) {
         const QString user =
             input.hash ? QString::fromLatin1(kRgiHardenedUser) : input.settings.rgi.user;
         reconnect(systems.FDRGI, input.pathRgi, user, input.settings.rgi.password, input);
-    } catch (const db::Error&) {
+    } catch (const platform::Error&) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE RGI!"));
     }
     appendSystem(systems.mSistemas, QStringLiteral("RGI"), systems.FDRGI.connected());

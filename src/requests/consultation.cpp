@@ -3,6 +3,7 @@
 #include "central/order_status.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "requests/period.h"
 #include "requests/status_reporting.h"
 #include "requirements/synchronisation.h"
@@ -30,10 +31,6 @@ const QString kSelecao =
     u"HR_STATUS, DT_SINCRONIA, HR_SINCRONIA, DS_PD_DS_TIPO_PEDIDO_EXT, DS_PD_FINALIDADE_EXT, "
     u"DS_PD_STATUS_PEDIDO_EXT, DS_REQUERENTE, NU_VALOR_TOTAL, EXIGENCIA, ATO_GRATUITO FROM PEDIDOS "
     u"WHERE "_s;
-
-QString errorText(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
 
 // The rows read from PEDIDOS with the two in-memory fields after them.
 db::Dataset comCamposDeMemoria(const db::Dataset& lidos) {
@@ -133,7 +130,7 @@ std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate
         transaction.commit();
     } catch (const std::exception& e) {
         TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + errorText(e));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
         return std::nullopt;
     }
     TGeral::Processando(false);
@@ -175,7 +172,7 @@ bool Sincronizar(const Consulta& consulta, db::Dataset& eConsulta) {
         sincronizarMarcados(consulta, trabalho, faltando);
     } catch (const std::exception& e) {
         TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + errorText(e));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
         return false;
     }
     Marcar(trabalho, false);
@@ -203,7 +200,7 @@ std::optional<MudancaStatus> MudarStatus(const Consulta& consulta, db::Dataset& 
                               status,
                           consulta.usuario, consulta.maquina);
     } catch (const std::exception& e) {
-        TGeral::Aviso(u"ERRO: "_s + errorText(e));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
         return mudanca;
     }
     Marcar(eConsulta, true);

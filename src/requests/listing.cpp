@@ -3,6 +3,7 @@
 #include "central/listing_request.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/system_info.h"
 #include "requests/order_list.h"
 #include "requests/period.h"
@@ -60,8 +61,7 @@ std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery
         return shown;
     } catch (const std::exception& e) {
         TGeral::Processando(false);
-        TGeral::Aviso(u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: "_s +
-                      QString::fromUtf8(e.what()));
+        TGeral::Aviso(u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: "_s + platform::errorText(e));
         return std::nullopt;
     }
 }

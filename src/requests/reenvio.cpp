@@ -1,6 +1,7 @@
 #include "requests/reenvio.h"
 
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "registers/cut_report.h"
 #include "registers/import_claim.h"
 #include "requests/consultation.h"
@@ -64,7 +65,7 @@ bool Reenviar(registers::ImportContext& context, db::Dataset& eConsulta, const Q
     } catch (const std::exception& e) {
         TGeral::Processando(false);
         avisos();
-        TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
         return false;
     }
     Marcar(eConsulta, false);

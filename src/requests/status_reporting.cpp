@@ -2,6 +2,7 @@
 
 #include "central/order_status.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/text.h"
 
 namespace requests {
@@ -19,7 +20,7 @@ bool MarcarStatus(const CentralAccess& access, const QString& CERP, const QStrin
         return true;
     } catch (const std::exception& e) {
         TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/locale.h"
 #include "requirements/readings.h"
 #include "requirements/synchronisation.h"
@@ -31,7 +32,7 @@ bool executar(const ContextoExigencias& contexto, const QString& processando, bo
         transaction.commit();
         TGeral::Processando(false);
         return true;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         transaction.rollback();
         TGeral::Processando(false);
         TGeral::Aviso(cabecalhoDoErro + u"ERRO: "_s + e.text());
@@ -46,7 +47,8 @@ double valorDigitado(const QString& texto) {
     bool ok = false;
     const double valor = platform::brazil().toDouble(texto.trimmed(), &ok);
     if (!ok)
-        throw db::Error(u"'%1' não é um valor válido"_s.arg(texto));
+        throw platform::Error(platform::ErrorKind::Input,
+                              u"'%1' não é um valor válido"_s.arg(texto));
     return valor;
 }
 

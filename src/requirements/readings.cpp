@@ -1,8 +1,8 @@
 #include "requirements/readings.h"
 
 #include "db/error.h"
+#include "platform/error.h"
 #include "platform/text.h"
-#include "platform/text_error.h"
 
 #include <QRegularExpression>
 
@@ -35,7 +35,9 @@ std::optional<QTime> timeOf(const QString& text) {
 }
 
 [[noreturn]] void unreadable(const QString& text, const char* what, QLatin1StringView member) {
-    throw db::Error(u"'%1' não é %2 válida (%3)"_s.arg(text, QString::fromUtf8(what), member));
+    throw platform::Error(
+        platform::ErrorKind::UnreadableAnswer,
+        u"'%1' não é %2 válida (%3)"_s.arg(text, QString::fromUtf8(what), member));
 }
 
 } // namespace
@@ -66,8 +68,9 @@ std::optional<db::Decimal> lerValor(const QString& text) {
         return std::nullopt;
     try {
         return db::Decimal::fromDouble(TGeral::TextoParaNumero(text), 2);
-    } catch (const platform::TextError& e) {
-        throw db::Error(e.text() + u" (vl_transacao)"_s);
+    } catch (const platform::Error& e) {
+        throw platform::Error(platform::ErrorKind::UnreadableAnswer,
+                              e.text() + u" (vl_transacao)"_s);
     }
 }
 

@@ -15,7 +15,7 @@
 namespace requirements {
 
 // A day/month/year date in the first ten characters; what follows, when anything does, must be
-// a time of day (not kept). Throws db::Error naming the member when the text does not read.
+// a time of day (not kept). Throws platform::Error naming the member when the text does not read.
 QDate lerData(const QString& text, QLatin1StringView member);
 
 struct Momento {
@@ -23,11 +23,12 @@ struct Momento {
     QTime hora;
 };
 // A message stamp: the date in the first ten characters and the whole time that follows it
-// ("dd/mm/yyyy hh:mm:ss" keeps its seconds). Throws db::Error when either part does not read.
+// ("dd/mm/yyyy hh:mm:ss" keeps its seconds). Throws platform::Error when either part does not read.
 Momento lerMomento(const QString& text);
 
 // A blank amount gives nothing (the stored one stays); otherwise every "." becomes "," and the
-// text is read with the comma as decimal mark, to cents. Throws db::Error when it does not read.
+// text is read with the comma as decimal mark, to cents. Throws platform::Error when it does not
+// read.
 std::optional<db::Decimal> lerValor(const QString& text);
 
 // The requirement's identifier followed by the digits of the message's stamp.

@@ -1,7 +1,7 @@
 #include "signing/certificate_file.h"
 
-#include "db/error.h"
 #include "platform/durable_files.h"
+#include "platform/error.h"
 #include "signing/xml_signer.h"
 
 #include <QFile>
@@ -16,8 +16,10 @@ QString decode(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
-        throw db::Error(QStringLiteral("O ARQUIVO TEM CARACTERES INVÁLIDOS PARA A CODIFICAÇÃO "
-                                       "INDICADA NO SEU INÍCIO."));
+        throw platform::Error(
+            platform::ErrorKind::Signing,
+            QStringLiteral("O ARQUIVO TEM CARACTERES INVÁLIDOS PARA A CODIFICAÇÃO "
+                           "INDICADA NO SEU INÍCIO."));
     return text;
 }
 
@@ -108,18 +110,22 @@ void AssinarArquivo(const QString& source, const QString& target, const XmlSigne
     const QString name = QFileInfo(source).fileName();
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO \"%1\": %2")
-                            .arg(name, input.errorString()));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL LER O ARQUIVO \"%1\": %2")
+                                  .arg(name, input.errorString()));
     QByteArray result;
     try {
         result = signedCertificate(input.readAll(), signer, signingTime);
-    } catch (const db::Error& e) {
-        throw db::Error(
+    } catch (const platform::Error& e) {
+        throw platform::Error(
+            platform::ErrorKind::Signing,
             QStringLiteral("NÃO FOI POSSÍVEL ASSINAR O ARQUIVO \"%1\": %2").arg(name, e.text()));
     }
     if (const QString reason = platform::replaceFile(target, result); !reason.isEmpty())
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO ASSINADO \"%1\": %2")
-                            .arg(QFileInfo(target).fileName(), reason));
+        throw platform::Error(
+            platform::ErrorKind::Files,
+            QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO ASSINADO \"%1\": %2")
+                .arg(QFileInfo(target).fileName(), reason));
 }
 
 } // namespace signing

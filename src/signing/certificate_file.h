@@ -15,17 +15,17 @@ class XmlSigner;
 inline constexpr auto kSignedElement = "AssinaturaCertidaoEletronica";
 
 // The source's bytes as text: UTF-8 or UTF-16 when a byte-order mark says so, else ISO-8859-1.
-// Throws db::Error for bytes that do not decode.
+// Throws platform::Error for bytes that do not decode.
 QString decodeSource(const QByteArray& bytes);
 
 // The signed file's bytes for a source's bytes. Always ISO-8859-1, as the declaration says, so the
-// file verifies whatever encoding the source came in. Throws db::Error.
+// file verifies whatever encoding the source came in. Throws platform::Error.
 QByteArray signedCertificate(const QByteArray& source, const XmlSigner& signer,
                              const QDateTime& signingTime);
 
 // Signs the file `source` into `target` (replacing it) through a temporary file renamed into place,
 // so the target is never half-written; not yet flushed to disk (platform::flushFileSystem). Throws
-// db::Error naming the file.
+// platform::Error naming the file.
 void AssinarArquivo(const QString& source, const QString& target, const XmlSigner& signer,
                     const QDateTime& signingTime);
 

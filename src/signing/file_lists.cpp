@@ -1,6 +1,6 @@
 #include "signing/file_lists.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,15 +37,18 @@ QDate dataDoArquivo(const QString& name) {
         numeric = numeric && c >= u'0' && c <= u'9';
     const QDate date = numeric ? QDate::fromString(digits, u"yyyyMMdd"_s) : QDate();
     if (!date.isValid())
-        throw db::Error(u"O NOME DO ARQUIVO \"%1\" NÃO TRAZ UMA DATA VÁLIDA (AAAAMMDD A PARTIR DO "
-                        "6º CARACTERE)."_s.arg(name));
+        throw platform::Error(
+            platform::ErrorKind::Input,
+            u"O NOME DO ARQUIVO \"%1\" NÃO TRAZ UMA DATA VÁLIDA (AAAAMMDD A PARTIR DO "
+            "6º CARACTERE)."_s.arg(name));
     return date;
 }
 
 db::Dataset listarArquivos(const QString& folder, const QString& pattern, const QString& mark) {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
-        throw db::Error(u"A PASTA \"%1\" NÃO FOI ENCONTRADA."_s.arg(folder));
+        throw platform::Error(platform::ErrorKind::Files,
+                              u"A PASTA \"%1\" NÃO FOI ENCONTRADA."_s.arg(folder));
     QStringList columns{u"NAME"_s, u"FILE"_s, u"DATA"_s};
     if (!mark.isEmpty())
         columns << mark;

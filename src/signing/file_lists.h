@@ -18,12 +18,12 @@ struct ListasAssinatura {
     db::Dataset mAto;
 };
 
-// The file's date from its base name; throws db::Error naming the file when it carries none.
+// The file's date from its base name; throws platform::Error naming the file when it carries none.
 QDate dataDoArquivo(const QString& name);
 
 // The folder's files matching the pattern (no subfolders, in name order), with the columns above
-// and, when `mark` is given, that mark column. Throws db::Error for a missing folder or a name
-// without a date.
+// and, when `mark` is given, that mark column. Throws platform::Error for a missing folder or a
+// name without a date.
 db::Dataset listarArquivos(const QString& folder, const QString& pattern, const QString& mark = {});
 
 // Shows only the rows dated from `first` to `last`, both included.

@@ -1,6 +1,6 @@
 #include "signing/folders.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 #include "platform/mas_outbox.h"
 
 #include <QDir>
@@ -31,7 +31,9 @@ PastasAssinatura pastasAssinatura(const QString& pathSondrelia, const QString& s
 void criarPastas(const PastasAssinatura& pastas) {
     for (const QString& folder : {pastas.origem, pastas.assinados})
         if (!QDir().mkpath(folder))
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA \"%1\".").arg(folder));
+            throw platform::Error(
+                platform::ErrorKind::Files,
+                QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA \"%1\".").arg(folder));
 }
 
 } // namespace signing

@@ -20,7 +20,7 @@ struct PastasAssinatura {
 PastasAssinatura pastasAssinatura(const QString& pathSondrelia, const QString& serverMas,
                                   const QString& pathMas, const QString& masMountFolder);
 
-// Creates the originals and signed folders with every missing parent. Throws db::Error.
+// Creates the originals and signed folders with every missing parent. Throws platform::Error.
 void criarPastas(const PastasAssinatura& pastas);
 
 } // namespace signing

@@ -1,6 +1,6 @@
 #include "signing/signing_key.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,22 +92,26 @@ SigningKey& SigningKey::operator=(SigningKey&& other) noexcept {
 
 void checkValidity(const CertificateInfo& info, const QDateTime& now) {
     if (now < info.notBefore)
-        throw db::Error(QStringLiteral("O CERTIFICADO \"%1\" SÓ É VÁLIDO A PARTIR DE %2.")
-                            .arg(info.subject, date(info.notBefore)));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("O CERTIFICADO \"%1\" SÓ É VÁLIDO A PARTIR DE %2.")
+                                  .arg(info.subject, date(info.notBefore)));
     if (now > info.notAfter)
-        throw db::Error(QStringLiteral("O CERTIFICADO \"%1\" VENCEU EM %2.")
-                            .arg(info.subject, date(info.notAfter)));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("O CERTIFICADO \"%1\" VENCEU EM %2.")
+                                  .arg(info.subject, date(info.notAfter)));
 }
 
 void checkUsable(X509* certificate, EVP_PKEY* key, const QDateTime& now) {
     const CertificateInfo info = describe(certificate);
     checkValidity(info, now);
     if (key == nullptr)
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Signing,
             QStringLiteral("O CERTIFICADO \"%1\" NÃO TEM CHAVE PRIVADA E NÃO PODE ASSINAR.")
                 .arg(info.subject));
     if (EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA)
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Signing,
             QStringLiteral("O CERTIFICADO \"%1\" NÃO USA CHAVE RSA E NÃO PODE ASSINAR OS ARQUIVOS.")
                 .arg(info.subject));
 }
@@ -117,24 +121,29 @@ SigningKey loadPkcs12(const QString& path, const QString& password) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL ABRIR O CERTIFICADO \"%1\": %2")
-                            .arg(name, file.errorString()));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("NÃO FOI POSSÍVEL ABRIR O CERTIFICADO \"%1\": %2")
+                                  .arg(name, file.errorString()));
     const QByteArray bytes = file.readAll();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
         d2i_PKCS12(nullptr, &data, static_cast<long>(bytes.size())), PKCS12_free);
     if (!p12)
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Signing,
             QStringLiteral("O ARQUIVO \"%1\" NÃO É UM CERTIFICADO A1 (PKCS#12) VÁLIDO.").arg(name));
     const QByteArray secret = password.toUtf8();
     if (PKCS12_mac_present(p12.get()) &&
         PKCS12_verify_mac(p12.get(), secret.constData(), static_cast<int>(secret.size())) != 1)
-        throw db::Error(QStringLiteral("SENHA INCORRETA PARA O CERTIFICADO \"%1\".").arg(name));
+        throw platform::Error(
+            platform::ErrorKind::Signing,
+            QStringLiteral("SENHA INCORRETA PARA O CERTIFICADO \"%1\".").arg(name));
     EVP_PKEY* key = nullptr;
     X509* certificate = nullptr;
     STACK_OF(X509)* chain = nullptr;
     if (PKCS12_parse(p12.get(), secret.constData(), &key, &certificate, &chain) != 1)
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Signing,
             QStringLiteral("NÃO FOI POSSÍVEL LER O CERTIFICADO \"%1\" (SENHA INCORRETA OU "
                            "FORMATO NÃO SUPORTADO).")
                 .arg(name));
@@ -144,9 +153,11 @@ SigningKey loadPkcs12(const QString& path, const QString& password) {
     sk_X509_pop_free(chain, X509_free);
     SigningKey result(key, certificate);
     if (certificate == nullptr)
-        throw db::Error(QStringLiteral("O ARQUIVO \"%1\" NÃO CONTÉM CERTIFICADO.").arg(name));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("O ARQUIVO \"%1\" NÃO CONTÉM CERTIFICADO.").arg(name));
     if (key == nullptr)
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Signing,
             QStringLiteral("O CERTIFICADO \"%1\" NÃO TEM CHAVE PRIVADA E NÃO PODE ASSINAR.")
                 .arg(describe(certificate).subject));
     return result;

@@ -44,12 +44,12 @@ private:
     X509* certificate_;
 };
 
-// Throws db::Error with a message for the clerk when the certificate is not valid at `now`.
+// Throws platform::Error with a message for the clerk when the certificate is not valid at `now`.
 void checkValidity(const CertificateInfo& info, const QDateTime& now);
 // The same, and also for a missing key or one that is not RSA (the signature is RSA with SHA-1).
 void checkUsable(X509* certificate, EVP_PKEY* key, const QDateTime& now);
 
-// Opens a PKCS#12 file (.pfx, .p12) with its password. Throws db::Error naming the file for a
+// Opens a PKCS#12 file (.pfx, .p12) with its password. Throws platform::Error naming the file for a
 // wrong password, a file that is not PKCS#12, or one that holds no private key.
 SigningKey loadPkcs12(const QString& path, const QString& password);
 

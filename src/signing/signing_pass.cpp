@@ -1,9 +1,9 @@
 #include "signing/signing_pass.h"
 
-#include "db/error.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/durable_files.h"
+#include "platform/error.h"
 #include "signing/certificate_file.h"
 #include "signing/xml_signer.h"
 
@@ -48,7 +48,8 @@ void guardarOriginal(const PastasAssinatura& pastas, const QString& file) {
     else
         reason = platform::replaceFile(target, source.readAll());
     if (!reason.isEmpty())
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Files,
             u"NÃO FOI POSSÍVEL COPIAR O ARQUIVO \"%1\" PARA A PASTA DE ORIGINAIS: %2"_s.arg(
                 file, reason));
 }
@@ -59,7 +60,7 @@ std::optional<SigningKey> escolherUsavel(const EscolhaCertificado& escolher) {
         if (key)
             checkUsable(key->certificate(), key->key(), platform::now());
         return key;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(u"ERRO: "_s + e.text());
         return std::nullopt;
     }
@@ -96,7 +97,7 @@ void listarMas(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
     try {
         listas.mAto = listarArquivos(pastas.mas, u"*.pdf"_s);
         filtrarPorData(listas.mAto, periodo.inicio, periodo.fim);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         listas.mAto = db::Dataset({u"NAME"_s, u"FILE"_s, u"DATA"_s});
         TGeral::Processando(false);
         TGeral::Aviso(u"ERRO AO ABRIR CAMINHO DO MAS.\r\rERRO: "_s + e.text());
@@ -109,7 +110,7 @@ bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
     TGeral::Processando(true, u"Aguarde..."_s);
     try {
         listar(listas, pastas, periodo);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Processando(false);
         TGeral::Aviso(e.text());
         return false;
@@ -139,12 +140,13 @@ bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, cons
         // The signed files and the kept originals reach the disk before any source goes.
         for (const QString& folder : {pastas.assinados, pastas.origem})
             if (!platform::flushFileSystem(folder))
-                throw db::Error(u"NÃO FOI POSSÍVEL GRAVAR NO DISCO A PASTA \"%1\"."_s.arg(folder));
+                throw platform::Error(
+                    platform::ErrorKind::Files,
+                    u"NÃO FOI POSSÍVEL GRAVAR NO DISCO A PASTA \"%1\"."_s.arg(folder));
     } catch (const std::exception& e) {
         // Nothing was removed: the next pass handles every pair again.
         TGeral::Processando(false);
-        const auto* erro = dynamic_cast<const db::Error*>(&e);
-        TGeral::Aviso(u"ERRO: "_s + (erro ? erro->text() : QString::fromUtf8(e.what())));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
         return false;
     }
     const QStringList kept = removerOriginais(pares, pastas);

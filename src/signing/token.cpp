@@ -1,6 +1,6 @@
 #include "signing/token.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QFileInfo>
 
@@ -41,10 +41,13 @@ std::shared_ptr<Module> openModule(const QString& modulePath) {
         throw std::bad_alloc();
     if (modulePath.isEmpty() || PKCS11_CTX_load(module->context, path.constData()) != 0) {
         PKCS11_CTX_free(std::exchange(module->context, nullptr));
-        throw db::Error(u"NÃO FOI POSSÍVEL CARREGAR O MÓDULO DO TOKEN \"%1\"."_s.arg(modulePath));
+        throw platform::Error(
+            platform::ErrorKind::Signing,
+            u"NÃO FOI POSSÍVEL CARREGAR O MÓDULO DO TOKEN \"%1\"."_s.arg(modulePath));
     }
     if (PKCS11_enumerate_slots(module->context, &module->slotList, &module->count) != 0)
-        throw db::Error(u"NÃO FOI POSSÍVEL LER OS LEITORES DO TOKEN."_s);
+        throw platform::Error(platform::ErrorKind::Signing,
+                              u"NÃO FOI POSSÍVEL LER OS LEITORES DO TOKEN."_s);
     return module;
 }
 
@@ -98,24 +101,28 @@ SigningKey abrirCertificadoToken(const QString& modulePath, const CertificadoTok
     const auto module = openModule(modulePath);
     if (certificado.slot < 0 || static_cast<unsigned int>(certificado.slot) >= module->count ||
         module->slotList[certificado.slot].token == nullptr)
-        throw db::Error(u"O TOKEN \"%1\" NÃO ESTÁ CONECTADO."_s.arg(certificado.token));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              u"O TOKEN \"%1\" NÃO ESTÁ CONECTADO."_s.arg(certificado.token));
     PKCS11_SLOT& slot = module->slotList[certificado.slot];
     const QByteArray secret = pin.toUtf8();
     if (PKCS11_open_session(&slot, 0) != 0 || PKCS11_login(&slot, 0, secret.constData()) != 0)
-        throw db::Error(u"PIN INCORRETO PARA O TOKEN \"%1\"."_s.arg(certificado.token));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              u"PIN INCORRETO PARA O TOKEN \"%1\"."_s.arg(certificado.token));
     for (PKCS11_CERT* cert : certificates(slot)) {
         if (identifier(*cert) != certificado.id)
             continue;
         PKCS11_KEY* key = PKCS11_find_key(cert);
         EVP_PKEY* privateKey = key ? PKCS11_get_private_key(key) : nullptr;
         if (privateKey == nullptr)
-            throw db::Error(u"O CERTIFICADO \"%1\" NÃO TEM CHAVE PRIVADA NO TOKEN E NÃO PODE "
-                            "ASSINAR."_s.arg(certificado.info.subject));
+            throw platform::Error(platform::ErrorKind::Signing,
+                                  u"O CERTIFICADO \"%1\" NÃO TEM CHAVE PRIVADA NO TOKEN E NÃO PODE "
+                                  "ASSINAR."_s.arg(certificado.info.subject));
         markPrivate(privateKey);
         return SigningKey(privateKey, X509_dup(cert->x509), module);
     }
-    throw db::Error(u"O CERTIFICADO \"%1\" NÃO ESTÁ MAIS NO TOKEN \"%2\"."_s.arg(
-        certificado.info.subject, certificado.token));
+    throw platform::Error(platform::ErrorKind::Signing,
+                          u"O CERTIFICADO \"%1\" NÃO ESTÁ MAIS NO TOKEN \"%2\"."_s.arg(
+                              certificado.info.subject, certificado.token));
 }
 
 } // namespace signing

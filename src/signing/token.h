@@ -18,12 +18,13 @@ struct CertificadoToken {
     CertificateInfo info;
 };
 
-// Every certificate on every token the module sees. Throws db::Error when the module cannot be
-// loaded.
+// Every certificate on every token the module sees. Throws platform::Error when the module cannot
+// be loaded.
 QList<CertificadoToken> listarCertificadosToken(const QString& modulePath);
 
 // Logs in to the certificate's token with the PIN and gives its private key with the certificate.
-// Throws db::Error for a wrong PIN, a token no longer present, or a certificate without a key.
+// Throws platform::Error for a wrong PIN, a token no longer present, or a certificate without a
+// key.
 SigningKey abrirCertificadoToken(const QString& modulePath, const CertificadoToken& certificado,
                                  const QString& pin);
 

@@ -1,6 +1,6 @@
 #include "signing/xml_signer.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 #include "signing/signing_key.h"
 
 #include <libxml/parser.h>
@@ -35,7 +35,8 @@ void initialise() {
     std::call_once(once, [] {
         xmlInitParser();
         if (xmlSecInit() < 0 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR A ASSINATURA DIGITAL."));
+            throw platform::Error(platform::ErrorKind::Signing,
+                                  QStringLiteral("NÃO FOI POSSÍVEL INICIAR A ASSINATURA DIGITAL."));
         xmlSecSetDefaultLineFeed(xml(""));
         xmlSecBase64SetDefaultLineSize(1 << 24);
     });
@@ -56,16 +57,19 @@ Document parse(const QString& document) {
                  xmlFreeDoc);
     if (!doc) {
         const xmlError* error = xmlCtxtGetLastError(context.get());
-        throw db::Error(QStringLiteral("XML MAL FORMADO (LINHA %1): %2")
-                            .arg(error ? error->line : 0)
-                            .arg(error && error->message
-                                     ? QString::fromUtf8(error->message).trimmed()
-                                     : QString()));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("XML MAL FORMADO (LINHA %1): %2")
+                                  .arg(error ? error->line : 0)
+                                  .arg(error && error->message
+                                           ? QString::fromUtf8(error->message).trimmed()
+                                           : QString()));
     }
     // A document type could declare defaults or entities that a verifier would apply and we not.
     if (doc->intSubset != nullptr)
-        throw db::Error(QStringLiteral("O XML TRAZ UMA DECLARAÇÃO DE TIPO (DOCTYPE), QUE NÃO É "
-                                       "ACEITA NUM ARQUIVO ASSINADO."));
+        throw platform::Error(
+            platform::ErrorKind::Signing,
+            QStringLiteral("O XML TRAZ UMA DECLARAÇÃO DE TIPO (DOCTYPE), QUE NÃO É "
+                           "ACEITA NUM ARQUIVO ASSINADO."));
     return doc;
 }
 
@@ -107,7 +111,8 @@ QByteArray serialise(xmlDocPtr doc) {
     const long written = xmlSaveDoc(save, doc);
     xmlSaveClose(save);
     if (written < 0)
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GERAR O XML ASSINADO."));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("NÃO FOI POSSÍVEL GERAR O XML ASSINADO."));
     return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                       xmlBufferLength(buffer.get()));
 }
@@ -119,7 +124,8 @@ XmlSigner::XmlSigner(const SigningKey& signingKey) : key_(nullptr) {
     xmlSecKeyPtr key = xmlSecKeyCreate();
     const auto fail = [&key] {
         xmlSecKeyDestroy(key);
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL CARREGAR A CHAVE DO CERTIFICADO."));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("NÃO FOI POSSÍVEL CARREGAR A CHAVE DO CERTIFICADO."));
     };
     if (key == nullptr)
         fail();
@@ -151,7 +157,8 @@ QByteArray XmlSigner::sign(const QString& document, const QString& element) cons
     Document doc = parse(document);
     xmlNodePtr parent = findElement(xmlDocGetRootElement(doc.get()), element.toUtf8());
     if (parent == nullptr)
-        throw db::Error(QStringLiteral("O XML NÃO TEM O ELEMENTO %1.").arg(element));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("O XML NÃO TEM O ELEMENTO %1.").arg(element));
     xmlNodePtr signature = addTemplate(doc.get(), parent);
     if (signature == nullptr)
         throw std::bad_alloc();
@@ -167,7 +174,8 @@ QByteArray XmlSigner::sign(const QString& document, const QString& element) cons
         throw std::bad_alloc();
     context->signKey = static_cast<xmlSecKeyPtr>(key_);
     if (xmlSecDSigCtxSign(context.get(), signature) < 0)
-        throw db::Error(QStringLiteral("A ASSINATURA DIGITAL DO XML FALHOU."));
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("A ASSINATURA DIGITAL DO XML FALHOU."));
     return serialise(doc.get());
 }
 

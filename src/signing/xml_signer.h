@@ -20,7 +20,7 @@ public:
 
     // Signs the document, placing the signature as the last child of the first element named
     // `element`, and returns the signed document in ISO-8859-1 (characters outside it as character
-    // references), without a declaration and without line breaks added. Throws db::Error.
+    // references), without a declaration and without line breaks added. Throws platform::Error.
     QByteArray sign(const QString& document, const QString& element) const;
 
 private:

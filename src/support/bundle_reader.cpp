@@ -1,6 +1,6 @@
 #include "support/bundle_reader.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 #include "support/bundle_format.h"
 
 #include <QDir>
@@ -22,7 +22,8 @@ namespace {
 constexpr quint32 kMaxNameBytes = 1024;
 
 [[noreturn]] void corrupt(const QString& why) {
-    throw db::Error(QStringLiteral("PACOTE INVÁLIDO: %1").arg(why));
+    throw platform::Error(platform::ErrorKind::Files,
+                          QStringLiteral("PACOTE INVÁLIDO: %1").arg(why));
 }
 
 // Inflates the bundle file, handing out exactly the bytes asked for.
@@ -30,7 +31,8 @@ class Inflater {
 public:
     explicit Inflater(QFile& in) : in_(in), input_(kBundlePiece, Qt::Uninitialized) {
         if (inflateInit(&stream_) != Z_OK)
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR A DESCOMPRESSÃO."));
+            throw platform::Error(platform::ErrorKind::Files,
+                                  QStringLiteral("NÃO FOI POSSÍVEL INICIAR A DESCOMPRESSÃO."));
     }
     ~Inflater() { inflateEnd(&stream_); }
     Inflater(const Inflater&) = delete;
@@ -69,7 +71,8 @@ private:
         if (stream_.avail_in == 0) {
             const qint64 got = in_.read(input_.data(), input_.size());
             if (got < 0)
-                throw db::Error(
+                throw platform::Error(
+                    platform::ErrorKind::Files,
                     QStringLiteral("NÃO FOI POSSÍVEL LER O PACOTE: %1").arg(in_.errorString()));
             if (got == 0)
                 corrupt(QStringLiteral("o pacote está truncado."));
@@ -104,8 +107,9 @@ QString plainName(const QByteArray& bytes) {
 QStringList unpackBundle(const QString& bundle, const QString& folder) {
     QFile in(bundle);
     if (!in.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL ABRIR O PACOTE \"%1\": %2")
-                            .arg(bundle, in.errorString()));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL ABRIR O PACOTE \"%1\": %2")
+                                  .arg(bundle, in.errorString()));
     Inflater inflater(in);
     const auto count = static_cast<qint32>(inflater.readNumber());
     if (count < 0)
@@ -126,15 +130,17 @@ QStringList unpackBundle(const QString& bundle, const QString& folder) {
         auto& out =
             files.emplace_back(std::make_unique<QSaveFile>(QDir(folder).filePath(names.last())));
         if (!out->open(QIODevice::WriteOnly))
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR \"%1\": %2")
-                                .arg(out->fileName(), out->errorString()));
+            throw platform::Error(platform::ErrorKind::Files,
+                                  QStringLiteral("NÃO FOI POSSÍVEL CRIAR \"%1\": %2")
+                                      .arg(out->fileName(), out->errorString()));
         qint64 left = inflater.readNumber();
         while (left > 0) {
             const qsizetype size = static_cast<qsizetype>(std::min<qint64>(left, piece.size()));
             inflater.read(piece.data(), size);
             if (out->write(piece.constData(), size) != size)
-                throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
-                                    .arg(out->fileName(), out->errorString()));
+                throw platform::Error(platform::ErrorKind::Files,
+                                      QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
+                                          .arg(out->fileName(), out->errorString()));
             left -= size;
         }
     }
@@ -145,8 +151,9 @@ QStringList unpackBundle(const QString& bundle, const QString& folder) {
     inflater.expectEnd();
     for (const auto& file : files) {
         if (!file->commit())
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
-                                .arg(file->fileName(), file->errorString()));
+            throw platform::Error(platform::ErrorKind::Files,
+                                  QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
+                                      .arg(file->fileName(), file->errorString()));
     }
     return names;
 }

@@ -1,6 +1,6 @@
 #include "support/bundle_writer.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 #include "support/bundle_format.h"
 
 #include <QFile>
@@ -15,7 +15,7 @@ namespace TGeral {
 namespace {
 
 [[noreturn]] void fail(const QString& text) {
-    throw db::Error(text);
+    throw platform::Error(platform::ErrorKind::Files, text);
 }
 
 // Feeds bytes through deflate into the bundle file, one piece of output at a time.

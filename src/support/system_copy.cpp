@@ -1,8 +1,8 @@
 #include "support/system_copy.h"
 
-#include "db/error.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,17 +73,19 @@ QString pastaDestino(const SystemCopyRequest& request,
     if (request.tipo == CopyKind::Teste)
         return withSeparator(settings.copyTestFolder) + request.vUF + u'/';
     if (settings.supportShareRoot.isEmpty())
-        throw db::Error(QStringLiteral("A PASTA DE SUPORTE NÃO ESTÁ CONFIGURADA NESTA "
-                                       "INSTALAÇÃO."));
+        throw platform::Error(platform::ErrorKind::Settings,
+                              QStringLiteral("A PASTA DE SUPORTE NÃO ESTÁ CONFIGURADA NESTA "
+                                             "INSTALAÇÃO."));
     QString folder =
         withSeparator(settings.supportShareRoot) + request.vUF + u'/' + request.vSistema + u'/';
     const QString cliente = request.cliente.trimmed();
     if (cliente.isEmpty())
         return folder;
     if (!clientNameAllowed(cliente))
-        throw db::Error(QStringLiteral("NOME DE CLIENTE INVÁLIDO: \"%1\".\r\rO NOME NÃO PODE "
-                                       "CONTER \\ / : * ? \" < > |, NEM SER \".\" OU \"..\".")
-                            .arg(cliente));
+        throw platform::Error(platform::ErrorKind::Input,
+                              QStringLiteral("NOME DE CLIENTE INVÁLIDO: \"%1\".\r\rO NOME NÃO PODE "
+                                             "CONTER \\ / : * ? \" < > |, NEM SER \".\" OU \"..\".")
+                                  .arg(cliente));
     return folder + cliente + u'/' +
            moment.toTimeZone(platform::localZone())
                .toString(QStringLiteral("dd-MM-yyyy_hh-mm-ss")) +
@@ -121,7 +123,7 @@ bool CopiarSistema(const SystemCopyRequest& request, const QString& exeName,
     QString folder;
     try {
         folder = pastaDestino(request, settings, platform::now());
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return false;
     }

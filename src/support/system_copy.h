@@ -28,8 +28,8 @@ struct SystemCopyRequest {
 // not "." or "..", none of the characters or device names Windows refuses.
 bool clientNameAllowed(const QString& cliente);
 
-// The target folder of the request at the moment, ending with a separator. Raises db::Error when
-// the client name is refused or the support root is not configured.
+// The target folder of the request at the moment, ending with a separator. Raises platform::Error
+// when the client name is refused or the support root is not configured.
 QString pastaDestino(const SystemCopyRequest& request,
                      const platform::InstallationSettings& settings, const QDateTime& moment);
 

@@ -1,8 +1,10 @@
 #include "support/update_download.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QFile>
+
+#include <optional>
 
 namespace support {
 
@@ -12,11 +14,12 @@ namespace {
 QByteArray conferencia(ClienteFtps& cliente, const QString& arquivo) {
     try {
         return cliente.buscar(arquivo, kTamanhoMaximoDeclaracao);
-    } catch (const db::Error& e) {
-        throw db::Error(QStringLiteral("A VERSÃO DO SERVIDOR NÃO PODE SER CONFERIDA: FALTA A "
-                                       "ASSINATURA \"%1\".\r\r")
-                            .arg(arquivo) +
-                        e.text());
+    } catch (const platform::Error& e) {
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("A VERSÃO DO SERVIDOR NÃO PODE SER CONFERIDA: FALTA A "
+                                             "ASSINATURA \"%1\".\r\r")
+                                      .arg(arquivo) +
+                                  e.text());
     }
 }
 
@@ -26,8 +29,9 @@ public:
     explicit ArquivoTemporario(const QString& caminho) : arquivo_(caminho) {
         QFile::remove(caminho);
         if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR O ARQUIVO \"%1\": %2")
-                                .arg(caminho, arquivo_.errorString()));
+            throw platform::Error(platform::ErrorKind::Files,
+                                  QStringLiteral("NÃO FOI POSSÍVEL CRIAR O ARQUIVO \"%1\": %2")
+                                      .arg(caminho, arquivo_.errorString()));
     }
     ~ArquivoTemporario() {
         if (!aceito_) {
@@ -44,7 +48,9 @@ public:
     QString erro() const { return arquivo_.errorString(); }
     void aceitar() {
         if (!arquivo_.flush())
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O NOVO EXECUTÁVEL: ") + erro());
+            throw platform::Error(platform::ErrorKind::Files,
+                                  QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O NOVO EXECUTÁVEL: ") +
+                                      erro());
         arquivo_.close();
         // It will be started as a program.
         arquivo_.setPermissions(arquivo_.permissions() | QFileDevice::ExeOwner |
@@ -67,32 +73,37 @@ Declaracao baixarVersao(ClienteFtps& cliente, const QString& executavel, const Q
     const Declaracao declaracao = lerDeclaracao(conferencia(cliente, nomeDeclaracao), chave);
     const QByteArray assinatura = conferencia(cliente, nomeAssinatura);
     if (declaracao.arquivo != executavel)
-        throw db::Error(QStringLiteral("A DECLARAÇÃO DE VERSÃO DO SERVIDOR É DO ARQUIVO \"%1\", "
-                                       "NÃO DE \"%2\".")
-                            .arg(declaracao.arquivo, executavel));
+        throw platform::Error(
+            platform::ErrorKind::SupportServer,
+            QStringLiteral("A DECLARAÇÃO DE VERSÃO DO SERVIDOR É DO ARQUIVO \"%1\", "
+                           "NÃO DE \"%2\".")
+                .arg(declaracao.arquivo, executavel));
     if (!declaracao.versao.maisNovaQue(emUso))
-        throw db::Error(QStringLiteral("A VERSÃO %1 DO SERVIDOR NÃO É MAIS NOVA QUE A VERSÃO %2 "
-                                       "EM USO; NADA FOI ALTERADO.")
-                            .arg(declaracao.versao.texto(), emUso.texto()));
+        throw platform::Error(
+            platform::ErrorKind::SupportServer,
+            QStringLiteral("A VERSÃO %1 DO SERVIDOR NÃO É MAIS NOVA QUE A VERSÃO %2 "
+                           "EM USO; NADA FOI ALTERADO.")
+                .arg(declaracao.versao.texto(), emUso.texto()));
     VerificacaoExecutavel verificacao(declaracao, assinatura, chave);
 
     ArquivoTemporario temporario(destino);
-    QString motivo;
+    std::optional<platform::Error> recusa;
     cliente.baixar(
         executavel,
         [&](QByteArrayView dados) {
             if (!verificacao.acrescentar(dados)) {
-                motivo = verificacao.motivo();
+                recusa.emplace(platform::ErrorKind::Signing, verificacao.motivo());
                 return false;
             }
             if (!temporario.gravar(dados)) {
-                motivo = QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O NOVO EXECUTÁVEL: ") +
-                         temporario.erro();
+                recusa.emplace(platform::ErrorKind::Files,
+                               QStringLiteral("NÃO FOI POSSÍVEL GRAVAR O NOVO EXECUTÁVEL: ") +
+                                   temporario.erro());
                 return false;
             }
             return true;
         },
-        progresso, [&motivo] { return motivo; });
+        progresso, [&recusa] { return *recusa; });
     verificacao.concluir();
     temporario.aceitar();
     return declaracao;

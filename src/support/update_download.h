@@ -10,7 +10,7 @@
 namespace support {
 
 // Downloads `executavel` from the client's folder into the file `destino` (replacing one of that
-// name) and returns its statement. Refuses, with the reason in a db::Error, a release that is
+// name) and returns its statement. Refuses, with the reason in a platform::Error, a release that is
 // unsigned, signed with another key, not newer than `emUso`, named otherwise, or whose bytes do
 // not match; on any refusal or failure `destino` is removed.
 Declaracao baixarVersao(ClienteFtps& cliente, const QString& executavel, const QString& destino,

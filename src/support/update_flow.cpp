@@ -1,7 +1,7 @@
 #include "support/update_flow.h"
 
-#include "db/error.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/network_share.h"
 #include "support/update_download.h"
 #include "support/update_swap.h"
@@ -53,7 +53,7 @@ bool Atualizacao::iniciar() {
             return false;
         estado_.vAtualizar = true;
         return true;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Processando(false);
         estado_.vAtualizar = false;
         TGeral::Aviso(QStringLiteral("ERRO: ") + e.text());
@@ -69,7 +69,7 @@ bool Atualizacao::baixar(const std::function<void(qint64)>& inicio,
                      ChaveEd25519::lerPublica(chavePublica_), emUso_, progresso);
         estado_.vDownload = true;
         return true;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         cliente_.desconectar();
         estado_.vDownload = false;
         TGeral::Aviso(QStringLiteral("ERRO: NÃO FOI POSSÍVEL ATUALIZAR O SISTEMA!\r\rMSG: ") +

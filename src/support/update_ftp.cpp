@@ -1,6 +1,6 @@
 #include "support/update_ftp.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QUrl>
 
@@ -87,9 +87,11 @@ ArquivoRemoto ClienteFtps::consultar(const QString& arquivo) {
     curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &segundos);
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tamanho);
     if (segundos < 0)
-        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO NÃO INFORMOU A DATA DO ARQUIVO "
-                                       "\"%1\".")
-                            .arg(arquivo));
+        throw platform::Error(
+            platform::ErrorKind::SupportServer,
+            QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO NÃO INFORMOU A DATA DO ARQUIVO "
+                           "\"%1\".")
+                .arg(arquivo));
     return {QDateTime::fromSecsSinceEpoch(static_cast<qint64>(segundos), Qt::UTC),
             static_cast<qint64>(tamanho)};
 }
@@ -103,15 +105,15 @@ QByteArray ClienteFtps::buscar(const QString& arquivo, qsizetype limite) {
 
 void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteArrayView)>& destino,
                          const std::function<void(qint64)>& progresso,
-                         const std::function<QString()>& motivoRecusa) {
+                         const std::function<platform::Error()>& recusa) {
     Transferencia transferencia;
     transferencia.destino = &destino;
     transferencia.progresso = &progresso;
     try {
         executar(arquivo, &transferencia, false);
-    } catch (const db::Error&) {
+    } catch (const platform::Error&) {
         if (transferencia.recusado)
-            throw db::Error(motivoRecusa());
+            throw recusa();
         throw;
     }
 }
@@ -119,7 +121,8 @@ void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteA
 void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia, bool semCorpo) {
     CURL* curl = curl_.get();
     if (!curl)
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE FTP."));
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE FTP."));
     char textoErro[CURL_ERROR_SIZE] = {};
     const QByteArray url = endereco(arquivo);
     const QByteArray usuario = servidor_.account.user.toUtf8();
@@ -158,45 +161,56 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
     const QString detalhe =
         QString::fromUtf8(std::strlen(textoErro) > 0 ? textoErro : curl_easy_strerror(resultado));
     if (curl_.cancelled())
-        throw db::Error(platform::waitCancelledText());
+        throw platform::Error(platform::ErrorKind::Cancelled, platform::waitCancelledText());
     switch (resultado) {
     case CURLE_USE_SSL_FAILED:
-        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO NÃO OFERECE CONEXÃO PROTEGIDA "
-                                       "(TLS); NADA FOI BAIXADO."));
+        throw platform::Error(
+            platform::ErrorKind::SupportServer,
+            QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO NÃO OFERECE CONEXÃO PROTEGIDA "
+                           "(TLS); NADA FOI BAIXADO."));
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-        throw db::Error(QStringLiteral("O CERTIFICADO DO SERVIDOR DE ATUALIZAÇÃO NÃO É "
-                                       "CONFIÁVEL; NADA FOI BAIXADO.\r\r") +
-                        detalhe);
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("O CERTIFICADO DO SERVIDOR DE ATUALIZAÇÃO NÃO É "
+                                             "CONFIÁVEL; NADA FOI BAIXADO.\r\r") +
+                                  detalhe);
     case CURLE_LOGIN_DENIED:
-        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO RECUSOU A CONTA DE "
-                                       "ATUALIZAÇÃO."));
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO RECUSOU A CONTA DE "
+                                             "ATUALIZAÇÃO."));
     case CURLE_REMOTE_ACCESS_DENIED:
-        throw db::Error(QStringLiteral("ACESSO NEGADO À PASTA \"%1\" DO SERVIDOR DE "
-                                       "ATUALIZAÇÃO.")
-                            .arg(pasta_));
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("ACESSO NEGADO À PASTA \"%1\" DO SERVIDOR DE "
+                                             "ATUALIZAÇÃO.")
+                                  .arg(pasta_));
     case CURLE_REMOTE_FILE_NOT_FOUND:
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::SupportServer,
             QStringLiteral("O ARQUIVO \"%1\" NÃO EXISTE NO SERVIDOR DE ATUALIZAÇÃO.").arg(arquivo));
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-        throw db::Error(QStringLiteral("A CONEXÃO COM O SERVIDOR DE ATUALIZAÇÃO FOI INTERROMPIDA."
-                                       "\r\r") +
-                        detalhe);
+        throw platform::Error(
+            platform::ErrorKind::SupportServer,
+            QStringLiteral("A CONEXÃO COM O SERVIDOR DE ATUALIZAÇÃO FOI INTERROMPIDA."
+                           "\r\r") +
+                detalhe);
     case CURLE_OPERATION_TIMEDOUT:
-        throw db::Error(QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO PAROU DE RESPONDER.\r\r") +
-                        detalhe);
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO PAROU DE RESPONDER.\r\r") +
+                                  detalhe);
     case CURLE_WRITE_ERROR:
         if (transferencia->recusado && !transferencia->destino)
-            throw db::Error(QStringLiteral("O ARQUIVO \"%1\" DO SERVIDOR DE ATUALIZAÇÃO PASSA DE "
-                                           "%2 BYTES.")
-                                .arg(arquivo)
-                                .arg(transferencia->limite));
+            throw platform::Error(
+                platform::ErrorKind::SupportServer,
+                QStringLiteral("O ARQUIVO \"%1\" DO SERVIDOR DE ATUALIZAÇÃO PASSA DE "
+                               "%2 BYTES.")
+                    .arg(arquivo)
+                    .arg(transferencia->limite));
         [[fallthrough]];
     default:
-        throw db::Error(detalhe);
+        throw platform::Error(platform::ErrorKind::SupportServer, detalhe);
     }
 }
 

@@ -4,6 +4,7 @@
 // serves every call until it is disconnected. The account's password is never logged or shown.
 
 #include "platform/curl_handle.h"
+#include "platform/error.h"
 #include "platform/installation_settings.h"
 
 #include <QByteArrayView>
@@ -25,7 +26,7 @@ class ClienteFtps {
 public:
     explicit ClienteFtps(platform::UpdateServer servidor);
 
-    // Connects, logs in and changes to `pasta`; throws db::Error with the reason.
+    // Connects, logs in and changes to `pasta`; throws platform::Error with the reason.
     void conectar(const QString& pasta);
     bool conectado() const { return conectado_; }
     void desconectar();
@@ -36,10 +37,10 @@ public:
     QByteArray buscar(const QString& arquivo, qsizetype limite);
     // Hands a file of the folder to `destino` piece by piece as it arrives, and the count of
     // bytes so far to `progresso`. A piece refused by the destination ends the transfer with
-    // the destination's reason (`motivoRecusa`).
+    // the destination's own failure (`recusa`).
     void baixar(const QString& arquivo, const std::function<bool(QByteArrayView)>& destino,
                 const std::function<void(qint64)>& progresso,
-                const std::function<QString()>& motivoRecusa);
+                const std::function<platform::Error()>& recusa);
 
     // A read that receives nothing for this long fails.
     std::chrono::milliseconds tempoLeitura{1000};

@@ -1,6 +1,6 @@
 #include "support/update_release.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -18,7 +18,7 @@ const QByteArray kCabecalho = QByteArrayLiteral("SONDRELIA-VERSAO 1");
 const QByteArray kRotuloExecutavel = QByteArrayLiteral("SONDRELIA-EXECUTAVEL 1\n");
 
 [[noreturn]] void recusar(const QString& motivo) {
-    throw db::Error(motivo);
+    throw platform::Error(platform::ErrorKind::Signing, motivo);
 }
 
 std::shared_ptr<evp_pkey_st> possuir(EVP_PKEY* chave) {

@@ -57,8 +57,8 @@ QByteArray mensagemDoExecutavel(const QByteArray& sha256);
 
 // The statement's text, signed, as it is stored beside the executable.
 QByteArray declaracaoAssinada(const Declaracao& declaracao, const ChaveEd25519& chave);
-// Reads and checks a statement: its form, its signature by `chave`, its version. Throws db::Error
-// with the reason.
+// Reads and checks a statement: its form, its signature by `chave`, its version. Throws
+// platform::Error with the reason.
 Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave);
 
 // SHA-256 over data arriving piece by piece.
@@ -80,7 +80,7 @@ public:
 
     // False (and the reason in motivo()) once more bytes came than the statement names.
     bool acrescentar(QByteArrayView dados);
-    // Throws db::Error unless everything arrived and matches.
+    // Throws platform::Error unless everything arrived and matches.
     void concluir();
     const QString& motivo() const { return motivo_; }
     const Declaracao& declaracao() const { return declaracao_; }

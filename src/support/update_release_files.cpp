@@ -1,6 +1,6 @@
 #include "support/update_release_files.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +16,9 @@ void gravar(const QString& caminho, const QByteArray& dados) {
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() ||
         !arquivo.commit())
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
-                            .arg(caminho, arquivo.errorString()));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
+                                  .arg(caminho, arquivo.errorString()));
 }
 
 } // namespace
@@ -25,10 +26,12 @@ void gravar(const QString& caminho, const QByteArray& dados) {
 QByteArray lerArquivo(const QString& caminho, qint64 limite) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Files,
             QStringLiteral("NÃO FOI POSSÍVEL LER \"%1\": %2").arg(caminho, arquivo.errorString()));
     if (arquivo.size() > limite)
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Files,
             QStringLiteral("O ARQUIVO \"%1\" PASSA DE %2 BYTES.").arg(caminho).arg(limite));
     return arquivo.readAll();
 }
@@ -37,8 +40,9 @@ Declaracao assinarExecutavel(const ChaveEd25519& chave, const QString& executave
                              const Versao& versao) {
     QFile arquivo(executavel);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL LER \"%1\": %2")
-                            .arg(executavel, arquivo.errorString()));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL LER \"%1\": %2")
+                                  .arg(executavel, arquivo.errorString()));
     Sha256 sha;
     while (!arquivo.atEnd())
         sha.acrescentar(arquivo.read(kPedaco));
@@ -58,7 +62,8 @@ Declaracao verificarExecutavel(const ChaveEd25519& chave, const QString& executa
         lerArquivo(executavel + QString::fromLatin1(kSufixoDeclaracao), kTamanhoMaximoDeclaracao),
         chave);
     if (declaracao.arquivo != QFileInfo(executavel).fileName())
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::Signing,
             QStringLiteral("A DECLARAÇÃO DE VERSÃO É DO ARQUIVO \"%1\".").arg(declaracao.arquivo));
     VerificacaoExecutavel verificacao(
         declaracao,
@@ -66,11 +71,12 @@ Declaracao verificarExecutavel(const ChaveEd25519& chave, const QString& executa
         chave);
     QFile arquivo(executavel);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL LER \"%1\": %2")
-                            .arg(executavel, arquivo.errorString()));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL LER \"%1\": %2")
+                                  .arg(executavel, arquivo.errorString()));
     while (!arquivo.atEnd()) {
         if (!verificacao.acrescentar(arquivo.read(kPedaco)))
-            throw db::Error(verificacao.motivo());
+            throw platform::Error(platform::ErrorKind::Signing, verificacao.motivo());
     }
     verificacao.concluir();
     return declaracao;

@@ -1,7 +1,7 @@
 #include "support/update_swap.h"
 
-#include "db/error.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/file_rename.h"
 
 #include <QFile>
@@ -26,8 +26,9 @@ Partes partes(const QString& executavel) {
 void renomear(const QString& de, const QString& para) {
     QString erro;
     if (!platform::renameNoReplace(de, para, &erro))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL RENOMEAR \"%1\" PARA \"%2\": %3")
-                            .arg(QFileInfo(de).fileName(), QFileInfo(para).fileName(), erro));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL RENOMEAR \"%1\" PARA \"%2\": %3")
+                                  .arg(QFileInfo(de).fileName(), QFileInfo(para).fileName(), erro));
 }
 
 } // namespace
@@ -58,9 +59,11 @@ void TrocarExecutavel(const EstadoAtualizacao& estado, const QString& pasta,
         trocado = true;
         TGeral::Processando(false);
         if (!QProcess::startDetached(executavel, {}, pasta))
-            throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O NOVO EXECUTÁVEL \"%1\".")
-                                .arg(estado.vExecutavel));
-    } catch (const db::Error& e) {
+            throw platform::Error(
+                platform::ErrorKind::Files,
+                QStringLiteral("NÃO FOI POSSÍVEL INICIAR O NOVO EXECUTÁVEL \"%1\".")
+                    .arg(estado.vExecutavel));
+    } catch (const platform::Error& e) {
         // Back to the previous executable; the new one is fetched again by the next update.
         QString motivo;
         QString desfazer;

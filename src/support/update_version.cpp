@@ -1,6 +1,6 @@
 #include "support/update_version.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 #include <QRegularExpression>
 
@@ -11,7 +11,8 @@ namespace support {
 Versao Versao::ler(const QString& texto) {
     static const QRegularExpression forma(QStringLiteral("^\\d{1,5}(\\.\\d{1,5}){0,3}$"));
     if (!forma.match(texto).hasMatch())
-        throw db::Error(QStringLiteral("VERSÃO INVÁLIDA: \"%1\".").arg(texto.left(40)));
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("VERSÃO INVÁLIDA: \"%1\".").arg(texto.left(40)));
     Versao versao;
     versao.texto_ = texto;
     for (const QString& numero : texto.split(QLatin1Char('.')))

@@ -9,7 +9,7 @@ namespace support {
 
 class Versao {
 public:
-    // Throws db::Error for anything else than one to four groups of one to five digits.
+    // Throws platform::Error for anything else than one to four groups of one to five digits.
     static Versao ler(const QString& texto);
 
     const QString& texto() const { return texto_; }

@@ -1,8 +1,8 @@
 #include "support/upload_database.h"
 
 #include "db/active_connections.h"
-#include "db/error.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/system_info.h"
 #include "support/bundle_writer.h"
 #include "support/upload_mail.h"
@@ -55,7 +55,7 @@ void EnviarBanco(const UploadValues& values, const platform::InstallationSetting
         display.setGaugeProgress(0);
         QFile::remove(values.vZip);
         TGeral::Aviso(QStringLiteral("BANCO DE DADOS ENVIADO COM SUCESSO!"));
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         display.setCaption(QStringLiteral("ERRO..."));
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL ENVIAR O BANCO DE DADOS!\r\rERRO: ") +
                       e.text());

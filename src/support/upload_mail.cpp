@@ -1,8 +1,8 @@
 #include "support/upload_mail.h"
 
-#include "db/error.h"
 #include "platform/clock.h"
 #include "platform/curl_handle.h"
+#include "platform/error.h"
 
 #include <QFileInfo>
 
@@ -29,7 +29,8 @@ using List = std::unique_ptr<curl_slist, ListDeleter>;
 void append(List& list, const QByteArray& line) {
     curl_slist* grown = curl_slist_append(list.get(), line.constData());
     if (!grown)
-        throw db::Error(QStringLiteral("MEMÓRIA INSUFICIENTE PARA PREPARAR A MENSAGEM."));
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("MEMÓRIA INSUFICIENTE PARA PREPARAR A MENSAGEM."));
     static_cast<void>(list.release());
     list.reset(grown);
 }
@@ -72,12 +73,15 @@ QByteArray encodedHeaderText(const QString& text) {
 void sendSupportMail(const platform::InstallationSettings& settings, const SupportMail& mail,
                      const MailProgress& progress) {
     if (settings.smtpHost.isEmpty() || settings.smtpFrom.isEmpty() || settings.smtpTo.isEmpty())
-        throw db::Error(QStringLiteral("O ENVIO DE E-MAIL AO SUPORTE NÃO ESTÁ CONFIGURADO NESTA "
-                                       "INSTALAÇÃO."));
+        throw platform::Error(
+            platform::ErrorKind::Settings,
+            QStringLiteral("O ENVIO DE E-MAIL AO SUPORTE NÃO ESTÁ CONFIGURADO NESTA "
+                           "INSTALAÇÃO."));
     platform::CurlHandle handle(settings.smtpCaFile);
     CURL* curl = handle.get();
     if (!curl)
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE DE E-MAIL."));
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              QStringLiteral("NÃO FOI POSSÍVEL INICIAR O CLIENTE DE E-MAIL."));
 
     const QByteArray url =
         QStringLiteral("smtp://%1:%2/").arg(settings.smtpHost).arg(settings.smtpPort).toUtf8();
@@ -103,7 +107,9 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
     curl_mime_encoder(text, "quoted-printable");
     curl_mimepart* file = curl_mime_addpart(mime.get());
     if (curl_mime_filedata(file, attachment.constData()) != CURLE_OK)
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL ANEXAR \"%1\".").arg(mail.attachmentPath));
+        throw platform::Error(
+            platform::ErrorKind::Files,
+            QStringLiteral("NÃO FOI POSSÍVEL ANEXAR \"%1\".").arg(mail.attachmentPath));
     curl_mime_filename(file, attachmentName.constData());
     curl_mime_type(file, "application/octet-stream");
     curl_mime_encoder(file, "base64");
@@ -130,9 +136,10 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
 
     const CURLcode result = handle.perform();
     if (handle.cancelled())
-        throw db::Error(platform::waitCancelledText());
+        throw platform::Error(platform::ErrorKind::Cancelled, platform::waitCancelledText());
     if (result != CURLE_OK)
-        throw db::Error(
+        throw platform::Error(
+            platform::ErrorKind::SupportServer,
             QString::fromUtf8(std::strlen(errorText) > 0 ? errorText : curl_easy_strerror(result)));
 }
 

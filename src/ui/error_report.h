@@ -8,8 +8,6 @@
 
 namespace ui {
 
-// The error's text meant for the user, whatever its type.
-QString errorText(const std::exception& error);
 // Shows heading + "\r\rERRO: " + the error's text (only "ERRO: " + text without a heading).
 void avisarErro(const QString& heading, const std::exception& error);
 

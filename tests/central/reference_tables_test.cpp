@@ -3,6 +3,7 @@
 #include "db/local_schema.h"
 #include "platform/scripted_interaction.h"
 #include "testkit/firebird.h"
+#include "testkit/raised.h"
 
 #include <QJsonArray>
 
@@ -138,11 +139,11 @@ TEST_F(ReferenceTablesTest, AnUnreachableCentralTouchesNoTable) {
         central_sim::Misbehaviour bad;
         bad.httpStatus = status;
         central_->misbehave(bad);
-        EXPECT_THROW(refresh(), db::Error);
+        EXPECT_EQ(testkit::raisedKind([&] { refresh(); }), platform::ErrorKind::CentralHttpStatus);
         EXPECT_EQ(everything(), before);
     }
     central_->stop();
-    EXPECT_THROW(refresh(), db::Error);
+    EXPECT_EQ(testkit::raisedKind([&] { refresh(); }), platform::ErrorKind::CentralTransport);
     EXPECT_EQ(everything(), before);
     EXPECT_FALSE(screen_.processingVisible());
     EXPECT_TRUE(screen_.messageTexts().isEmpty());
@@ -159,7 +160,7 @@ TEST_F(ReferenceTablesTest, AFailureInsideAListStopsTheRefreshThere) {
     // The stored address points at the first central's port.
     local_.execute(u"UPDATE PARAMETROS SET URLWSDL = :URL"_s, {{u"URL"_s, wsdlAddress()}});
 
-    EXPECT_THROW(refresh(), db::Error);
+    EXPECT_EQ(testkit::raisedKind([&] { refresh(); }), platform::ErrorKind::UnreadableAnswer);
     EXPECT_EQ(rows("STATUS_TRANSACAO", "ID_STATUS_TRANSACAO").size(), 2);
     EXPECT_EQ(rows("STATUS_PEDIDO", "ID_STATUS_PEDIDO"),
               QStringList{u"1|10|PAGAMENTO REALIZADO"_s});

@@ -1,6 +1,6 @@
 #include "central/response.h"
 #include "central_fixture.h"
-#include "db/error.h"
+#include "testkit/raised.h"
 
 #include <gtest/gtest.h>
 
@@ -170,8 +170,10 @@ TEST_F(ResponseTest, DecimalsWithALongScaleReadExactly) {
         EXPECT_EQ(list[0].nu_valor_total(), c.value) << c.text;
     }
     // Digits that are not zeros past what an exact amount holds are refused, never rounded.
-    EXPECT_THROW(read(pedido("<a:nu_valor_total>1.0000000000000000000001</a:nu_valor_total>")),
-                 db::Error);
+    EXPECT_EQ(testkit::raisedKind([&] {
+                  read(pedido("<a:nu_valor_total>1.0000000000000000000001</a:nu_valor_total>"));
+              }),
+              platform::ErrorKind::UnreadableAnswer);
 }
 
 TEST_F(ResponseTest, EmptyNilOrMissingResultsGiveEmptyLists) {
@@ -188,6 +190,7 @@ struct Failure {
     const char* name;
     QByteArray body;
     const char* text; // the error's text contains it
+    platform::ErrorKind kind = platform::ErrorKind::UnreadableAnswer;
 };
 
 class ResponseFailureTest : public UtcMinus3Test, public ::testing::WithParamInterface<Failure> {};
@@ -196,7 +199,8 @@ TEST_P(ResponseFailureTest, FailsWithAClearText) {
     try {
         read(GetParam().body);
         FAIL() << "read";
-    } catch (const db::Error& error) {
+    } catch (const platform::Error& error) {
+        EXPECT_EQ(error.kind(), GetParam().kind);
         EXPECT_TRUE(error.text().contains(QString::fromUtf8(GetParam().text))) << error.what();
     }
 }
@@ -216,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
                 "<s:Fault><faultcode>s:Client</faultcode><faultstring xml:lang=\"pt-BR\">"
                 "Usu\xc3\xa1rio inv\xc3\xa1lido.</faultstring></s:Fault></s:Body></s:Envelope>",
-                "Usuário inválido."},
+                "Usuário inválido.", platform::ErrorKind::CentralFault},
         Failure{"NotXml", "<html><body>Erro interno", "ilegível"},
         Failure{"PlainText", "Service Unavailable", "ilegível: a resposta não é um documento XML"},
         Failure{"BlankOnly", " \r\n ", "ilegível: documento vazio"},

@@ -1,9 +1,9 @@
 #include "central/envelope.h"
 #include "central/listing_request.h"
 #include "central_fixture.h"
-#include "db/error.h"
 #include "platform/installation_settings.h"
 #include "platform/scripted_interaction.h"
+#include "testkit/raised.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -17,15 +17,25 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The error text of a call that must fail.
-template <class Call> QString failure(Call call) {
+struct Failed {
+    std::optional<platform::ErrorKind> kind;
+    QString text;
+};
+
+// The kind and text of the error of a call that must fail.
+template <class Call> Failed failed(Call call) {
     try {
         call();
-    } catch (const db::Error& error) {
-        return error.text();
+    } catch (const platform::Error& error) {
+        return {error.kind(), error.text()};
     }
     ADD_FAILURE() << "the call did not fail";
     return {};
+}
+
+// The error text of a call that must fail.
+template <class Call> QString failure(Call call) {
+    return failed(call).text;
 }
 
 central::ArrayOfPropriedadeDominio statuses(central::CentralClient& client) {
@@ -125,7 +135,9 @@ TEST_F(TransportTest, ACancelledWaitEndsTheCallAndTheRestOfTheRun) {
     person.processing(true, u"Conectando..."_s);
     person.cancelNextWait();
     account_.SetSecurityHeader(*service);
-    EXPECT_EQ(failure([&] { statuses(*service); }), platform::waitCancelledText());
+    const Failed cancelled = failed([&] { statuses(*service); });
+    EXPECT_EQ(cancelled.kind, platform::ErrorKind::Cancelled);
+    EXPECT_EQ(cancelled.text, platform::waitCancelledText());
     EXPECT_EQ(person.waitChecks(), 1);
     const std::size_t sent = central_->requests().size();
     account_.SetSecurityHeader(*service);
@@ -142,25 +154,30 @@ TEST_F(TransportTest, ACancelledWaitEndsTheCallAndTheRestOfTheRun) {
 TEST_F(TransportTest, WrongCredentialsAreRefusedWithTheFaultText) {
     const auto service = client();
     central::CentralAccount(kUser, u"wrong"_s).SetSecurityHeader(*service);
-    EXPECT_EQ(failure([&] { statuses(*service); }), u"Usuário ou senha inválidos."_s);
+    const Failed refused = failed([&] { statuses(*service); });
+    EXPECT_EQ(refused.kind, platform::ErrorKind::CentralFault);
+    EXPECT_EQ(refused.text, u"Usuário ou senha inválidos."_s);
 }
 
 TEST_F(TransportTest, StatusesOfThreeHundredOrMoreOtherThan500Fail) {
+    using enum platform::ErrorKind;
     const struct {
         int status;
+        platform::ErrorKind kind;
         const char* text;
-    } cases[] = {{404, "Not Found (404)"},
-                 {503, "Service Unavailable (503)"},
-                 {302, "Found (302)"},
-                 {500, "ilegível"}};
+    } cases[] = {{404, CentralHttpStatus, "Not Found (404)"},
+                 {503, CentralHttpStatus, "Service Unavailable (503)"},
+                 {302, CentralHttpStatus, "Found (302)"},
+                 {500, UnreadableAnswer, ""}}; // a 500 carries a fault: its body is read
     const auto service = client();
     for (const auto& c : cases) {
         central_sim::Misbehaviour bad;
         bad.httpStatus = c.status;
         central_->misbehave(bad);
         account_.SetSecurityHeader(*service);
-        EXPECT_TRUE(failure([&] { statuses(*service); }).contains(QString::fromUtf8(c.text)))
-            << c.status;
+        const Failed failure = failed([&] { statuses(*service); });
+        EXPECT_EQ(failure.kind, c.kind) << c.status;
+        EXPECT_TRUE(failure.text.contains(QString::fromUtf8(c.text))) << c.status;
     }
 }
 
@@ -170,8 +187,9 @@ TEST_F(TransportTest, FaultsAndUnreadableAnswersFailTheCall) {
     bad.faults.insert(u"marcarStatus"_s, u"Status inválido para o pedido."_s);
     central_->misbehave(bad);
     account_.SetSecurityHeader(*service);
-    EXPECT_EQ(failure([&] { service->marcarStatus(kCerp, u"X"_s); }),
-              u"Status inválido para o pedido."_s);
+    const Failed fault = failed([&] { service->marcarStatus(kCerp, u"X"_s); });
+    EXPECT_EQ(fault.kind, platform::ErrorKind::CentralFault);
+    EXPECT_EQ(fault.text, u"Status inválido para o pedido."_s);
     account_.SetSecurityHeader(*service);
     EXPECT_EQ(statuses(*service).size(), 2u); // the other operations still answer
 
@@ -181,7 +199,7 @@ TEST_F(TransportTest, FaultsAndUnreadableAnswersFailTheCall) {
         make(broken);
         central_->misbehave(broken);
         account_.SetSecurityHeader(*service);
-        EXPECT_TRUE(failure([&] { statuses(*service); }).contains(u"ilegível"_s));
+        EXPECT_EQ(failed([&] { statuses(*service); }).kind, platform::ErrorKind::UnreadableAnswer);
     }
 }
 
@@ -193,8 +211,9 @@ TEST_F(TransportTest, AnAnswerThatNeverComesIsAbandoned) {
     slow.delay = std::chrono::seconds(30);
     central_->misbehave(slow);
     account_.SetSecurityHeader(*service);
-    EXPECT_EQ(failure([&] { statuses(*service); }),
-              u"A central não respondeu: nada recebido em 1 s"_s);
+    const Failed stalled = failed([&] { statuses(*service); });
+    EXPECT_EQ(stalled.kind, platform::ErrorKind::CentralTransport);
+    EXPECT_EQ(stalled.text, u"A central não respondeu: nada recebido em 1 s"_s);
 }
 
 TEST_F(TransportTest, AnAnswerAboveTheLimitIsRefused) {
@@ -205,9 +224,10 @@ TEST_F(TransportTest, AnAnswerAboveTheLimitIsRefused) {
     large.largeListing = 1000;
     central_->misbehave(large);
     account_.SetSecurityHeader(*service);
-    EXPECT_TRUE(failure([&] {
-                    service->listarPedidos(kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-                }).contains(u"65536 bytes"_s));
+    const Failed tooLarge = failed(
+        [&] { service->listarPedidos(kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}); });
+    EXPECT_EQ(tooLarge.kind, platform::ErrorKind::CentralTransport);
+    EXPECT_TRUE(tooLarge.text.contains(u"65536 bytes"_s));
 }
 
 TEST_F(TransportTest, ALargeListingIsReadWholeAsItArrives) {
@@ -233,7 +253,9 @@ TEST_F(TransportTest, AMissingServiceOrPortFailsTheCall) {
         central_->misbehave(bad);
         const auto client_ = client();
         account_.SetSecurityHeader(*client_);
-        EXPECT_TRUE(failure([&] { statuses(*client_); }).contains(QString::fromUtf8(text)));
+        const Failed unreadable = failed([&] { statuses(*client_); });
+        EXPECT_EQ(unreadable.kind, platform::ErrorKind::UnreadableAnswer);
+        EXPECT_TRUE(unreadable.text.contains(QString::fromUtf8(text)));
     };
     check("Servico", "CustomAuthenticationEndpoint", "serviço \"Service\"");
     check("Service", "BasicHttpBinding_IService", "porta \"CustomAuthenticationEndpoint\"");
@@ -269,9 +291,9 @@ TEST_F(TransportTest, OnlyHttpsIsSpoken) {
     const auto service = central::GetCentralService(
         false, u"http://%1/Public/Service.svc"_s.arg(central_->host()), nullptr, settings());
     account_.SetSecurityHeader(*service);
-    EXPECT_TRUE(failure([&] {
-                    statuses(*service);
-                }).startsWith(u"O endereço da central não é HTTPS. Detalhe técnico: "_s));
+    const Failed refused = failed([&] { statuses(*service); });
+    EXPECT_EQ(refused.kind, platform::ErrorKind::CentralTransport);
+    EXPECT_TRUE(refused.text.startsWith(u"O endereço da central não é HTTPS. Detalhe técnico: "_s));
     EXPECT_TRUE(central_->requests().empty());
 }
 
@@ -370,7 +392,9 @@ TEST_P(CertificateTest, FailsTheCall) {
     startCentral(GetParam().base);
     const auto service = client();
     account_.SetSecurityHeader(*service);
-    EXPECT_EQ(failure([&] { statuses(*service); }).toStdString(), GetParam().text);
+    const Failed refused = failed([&] { statuses(*service); });
+    EXPECT_EQ(refused.kind, platform::ErrorKind::CentralTransport);
+    EXPECT_EQ(refused.text.toStdString(), GetParam().text);
     EXPECT_TRUE(central_->requests().empty());
 }
 
@@ -413,7 +437,8 @@ TEST(TransportFailure, EachIsItsOwnSentence) {
         component.stallTimeout = std::chrono::seconds(1);
         const auto service = central::GetCentralService(false, c.url, &component, {});
         central::CentralAccount(kUser, kPassword).SetSecurityHeader(*service);
-        const QString text = failure([&] { statuses(*service); });
+        const auto [kind, text] = failed([&] { statuses(*service); });
+        EXPECT_EQ(kind, platform::ErrorKind::CentralTransport) << c.url.toStdString();
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text)))
             << c.url.toStdString() << " gave " << text.toStdString();
     }
@@ -425,7 +450,7 @@ TEST_F(CentralTest, TheSystemStoreDoesNotTrustTheTestAuthority) {
     system.caFile.clear();
     const auto service = central::GetCentralService(true, wsdlAddress(), nullptr, system);
     account_.SetSecurityHeader(*service);
-    EXPECT_FALSE(failure([&] { statuses(*service); }).isEmpty());
+    EXPECT_EQ(failed([&] { statuses(*service); }).kind, platform::ErrorKind::CentralTransport);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "central/values.h"
 #include "central_fixture.h"
-#include "db/error.h"
 #include "platform/clock.h"
+#include "testkit/raised.h"
 
 #include <QTimeZone>
 
@@ -56,7 +56,8 @@ template <class Read> void expectRefused(Read read, std::initializer_list<const 
         try {
             read(QString::fromUtf8(text));
             ADD_FAILURE() << "accepted: " << text;
-        } catch (const db::Error& error) {
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.kind(), platform::ErrorKind::UnreadableAnswer) << text;
             EXPECT_TRUE(error.text().contains(u"nu_campo"_s)) << error.what();
             EXPECT_TRUE(error.text().contains(QString::fromUtf8(text))) << error.what();
         }

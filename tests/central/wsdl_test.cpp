@@ -1,5 +1,5 @@
 #include "central/wsdl.h"
-#include "db/error.h"
+#include "testkit/raised.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST(WsdlTest, FailsWhenTheServiceThePortOrTheAddressIsMissing) {
         try {
             central::endpointFromWsdl(c.document, u"Service", u"CustomAuthenticationEndpoint");
             ADD_FAILURE() << c.text;
-        } catch (const db::Error& error) {
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.kind(), platform::ErrorKind::UnreadableAnswer) << c.text;
             EXPECT_TRUE(error.text().contains(QString::fromUtf8(c.text))) << error.what();
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 #include "platform/installation_settings.h"
+#include "testkit/raised.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,7 +80,8 @@ TEST_F(SettingsFiles, InstallationSettingsOnlyTheOwnerMayReadOrChange) {
         if (c.accepted) {
             EXPECT_NO_THROW(platform::InstallationSettings::load(path)) << name.toStdString();
         } else {
-            EXPECT_THROW(platform::InstallationSettings::load(path), platform::SettingsError)
+            EXPECT_EQ(testkit::raisedKind([&] { platform::InstallationSettings::load(path); }),
+                      platform::ErrorKind::Settings)
                 << name.toStdString();
         }
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -151,12 +153,15 @@ TEST_F(SettingsFiles, RefusesMissingOpenOrInvalidFiles) {
         try {
             platform::InstallationSettings::load(path);
             ADD_FAILURE() << c.name << " was accepted";
-        } catch (const platform::SettingsError& e) {
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.kind(), platform::ErrorKind::Settings) << c.name;
             EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.fragment))) << c.name;
         }
     }
-    EXPECT_THROW(platform::InstallationSettings::load(dir.filePath(QStringLiteral("x.ini"))),
-                 platform::SettingsError);
+    EXPECT_EQ(testkit::raisedKind([&] {
+                  platform::InstallationSettings::load(dir.filePath(QStringLiteral("x.ini")));
+              }),
+              platform::ErrorKind::Settings);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
+#include "platform/error.h"
 #include "platform/stored_password.h"
-#include "platform/text_error.h"
 
 #include <QList>
 
@@ -52,7 +52,7 @@ TEST(StoredPassword, BytesAreWindows1252AsTheManagementSystemWritesThem) {
         EXPECT_EQ(platform::shiftPassword(c.plain, 7), stored) << c.plain.toStdString();
     }
     // A character Windows-1252 lacks cannot be a stored password.
-    EXPECT_THROW(platform::shiftPassword(QStringLiteral("Ω"), 7), platform::TextError);
+    EXPECT_THROW(platform::shiftPassword(QStringLiteral("Ω"), 7), platform::Error);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
+#include "platform/error.h"
 #include "platform/text.h"
-#include "platform/text_error.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(TextoParaNumero, ReadsDotOrCommaAsDecimalMark) {
     EXPECT_DOUBLE_EQ(TGeral::TextoParaNumero(QStringLiteral("12,5")), 12.5);
     EXPECT_DOUBLE_EQ(TGeral::TextoParaNumero(QStringLiteral("-0,07")), -0.07);
     for (const char* bad : {"", "abc", "1.234,56", "12,5x"})
-        EXPECT_THROW(TGeral::TextoParaNumero(QString::fromUtf8(bad)), platform::TextError) << bad;
+        EXPECT_THROW(TGeral::TextoParaNumero(QString::fromUtf8(bad)), platform::Error) << bad;
 }
 
 TEST(ExtrairInteiro, JoinsDigitsOrFallsBack) {
@@ -79,7 +79,7 @@ TEST(ExtrairInteiro, JoinsDigitsOrFallsBack) {
     for (const auto& c : cases)
         EXPECT_EQ(TGeral::ExtrairInteiro(QString::fromUtf8(c.text), c.padrao), c.esperado)
             << c.text;
-    EXPECT_THROW(TGeral::ExtrairInteiro(QStringLiteral("2147483648"), 0), platform::TextError);
+    EXPECT_THROW(TGeral::ExtrairInteiro(QStringLiteral("2147483648"), 0), platform::Error);
 }
 
 TEST(SoNumeros, KeepsDigitsAndTheExtraCharacter) {

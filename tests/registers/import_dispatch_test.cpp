@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "platform/marker_files.h"
 #include "platform/scripted_interaction.h"
 #include "registers/import_dispatch.h"

@@ -2,6 +2,7 @@
 
 #include "central/order_status.h"
 #include "requests/status_reporting.h"
+#include "testkit/raised.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ TEST_F(StatusReporting, AjustarStatusStopsAtTheFirstFailureKeepingWhatWasMarked)
     try {
         requests::AjustarStatus(access());
         ADD_FAILURE() << "no failure";
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::CentralFault);
         EXPECT_EQ(e.text(), u"Pedido não encontrado: "_s + unknown);
     }
     EXPECT_EQ(localStatus(1), u"EM EXECUÇÃO CARTÓRIO"_s);

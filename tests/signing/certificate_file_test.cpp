@@ -4,10 +4,10 @@
 
 #include "signing/signing_fixture.h"
 
-#include "db/error.h"
 #include "signing/certificate_file.h"
 #include "signing/signing_key.h"
 #include "signing/xml_signer.h"
+#include "testkit/raised.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -174,7 +174,8 @@ TEST_F(CertificateFileTest, BadSourcesAreRefusedNamingTheFileAndWriteNothing) {
         try {
             signing::AssinarArquivo(source, target, *signer_, kSigningTime);
             ADD_FAILURE() << "signed";
-        } catch (const db::Error& e) {
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.kind(), platform::ErrorKind::Signing);
             EXPECT_TRUE(e.text().startsWith(u"NÃO FOI POSSÍVEL ASSINAR O ARQUIVO \"ruim.xml\": "_s))
                 << e.text().toStdString();
             EXPECT_TRUE(e.text().contains(c.message)) << e.text().toStdString();

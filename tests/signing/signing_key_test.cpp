@@ -3,9 +3,9 @@
 
 #include "signing/signing_fixture.h"
 
-#include "db/error.h"
 #include "platform/clock.h"
 #include "signing/signing_key.h"
+#include "testkit/raised.h"
 
 namespace signing_test {
 namespace {
@@ -45,7 +45,8 @@ TEST(SigningKeyTest, CertificatesThatCannotSignAreRefused) {
             const signing::SigningKey key = signing::loadPkcs12(certificate(c.file), c.password);
             signing::checkUsable(key.certificate(), key.key(), platform::now());
             ADD_FAILURE() << "accepted";
-        } catch (const db::Error& e) {
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.kind(), platform::ErrorKind::Signing);
             EXPECT_TRUE(e.text().startsWith(c.message)) << e.text().toStdString();
         }
     }

@@ -4,10 +4,10 @@
 
 #include "signing/signing_fixture.h"
 
-#include "db/error.h"
 #include "signing/certificate_file.h"
 #include "signing/token.h"
 #include "signing/xml_signer.h"
+#include "testkit/raised.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +133,8 @@ TEST_F(TokenTest, WrongPinAndMissingModuleAreRefused) {
         try {
             signing::abrirCertificadoToken(c.module, certificado, c.pin);
             ADD_FAILURE() << "opened";
-        } catch (const db::Error& e) {
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.kind(), platform::ErrorKind::Signing);
             EXPECT_EQ(e.text(), c.message);
         }
     }

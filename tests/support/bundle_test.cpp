@@ -1,7 +1,7 @@
-#include "db/error.h"
 #include "db/local_schema.h"
 #include "support/bundle_writer.h"
 #include "testkit/firebird.h"
+#include "testkit/raised.h"
 #include "testkit/temp_dir.h"
 
 #include <QDir>
@@ -174,7 +174,9 @@ TEST_F(Bundle, FailureLeavesNoBundleUnderItsName) {
         {"file of 4 GiB", {path(QStringLiteral("grande.fdb"))}, path(QStringLiteral("g.zip"))},
     };
     for (const auto& c : cases) {
-        EXPECT_THROW(TGeral::EmpacotarArquivos(c.files, c.bundle), db::Error) << c.what;
+        EXPECT_EQ(testkit::raisedKind([&] { TGeral::EmpacotarArquivos(c.files, c.bundle); }),
+                  platform::ErrorKind::Files)
+            << c.what;
         EXPECT_EQ(QFileInfo::exists(c.bundle), c.bundle == path(QStringLiteral("a.fb"))) << c.what;
     }
     EXPECT_EQ(readAll(path(QStringLiteral("a.fb"))), QByteArray("x"));

@@ -1,9 +1,9 @@
 // Downloading a release from a real FTPS server: what is accepted, and every refusal leaving the
 // executable's folder as it was.
 
-#include "db/error.h"
 #include "support/update_download.h"
 #include "support/update_fixture.h"
+#include "testkit/raised.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -96,7 +96,8 @@ TEST_F(Download, WriteFailureMidDownloadLeavesNothingBehind) {
     QString mensagem;
     try {
         baixar(servidor);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::Files);
         mensagem = e.text();
     }
     setrlimit(RLIMIT_FSIZE, &antes);
@@ -145,7 +146,7 @@ TEST_P(Refused, LeavesTheFolderAsItWas) {
     try {
         baixar(servidor);
         ADD_FAILURE() << "accepted";
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         EXPECT_TRUE(e.text().contains(QString::fromUtf8(caso.motivo))) << e.text().toStdString();
     }
     EXPECT_EQ(conteudo(local_.path()), antes_);
@@ -257,7 +258,8 @@ TEST_P(TransportRefused, BeforeAnythingIsFetched) {
     try {
         cliente.conectar(configuracao.folder);
         ADD_FAILURE() << "connected";
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::SupportServer);
         EXPECT_TRUE(e.text().contains(QString::fromUtf8(caso.motivo))) << e.text().toStdString();
         EXPECT_FALSE(e.text().contains(configuracao.account.password));
     }

@@ -1,6 +1,6 @@
 #include "testkit/recording_central.h"
 
-#include "db/error.h"
+#include "platform/error.h"
 
 namespace testkit {
 
@@ -14,7 +14,7 @@ void PrintTo(const CentralCall& call, std::ostream* out) {
 central::ServiceSource RecordingCentral::source() {
     return [this]() -> std::shared_ptr<central::IService> {
         if (connectFailure_)
-            throw db::Error(*connectFailure_);
+            throw platform::Error(platform::ErrorKind::CentralTransport, *connectFailure_);
         ++clientsBuilt_;
         // Not owned: the test keeps the stand-in and reads it after the run.
         return {std::shared_ptr<void>(), this};
@@ -46,7 +46,7 @@ void RecordingCentral::record(const QString& operation, const QStringList& argum
     if (failure != failures_.cend()) {
         const auto occurrence = static_cast<int>(calls(operation).size());
         if (failure->contains(occurrence))
-            throw db::Error(failure->value(occurrence));
+            throw platform::Error(platform::ErrorKind::CentralFault, failure->value(occurrence));
     }
 }
 

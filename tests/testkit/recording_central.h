@@ -33,7 +33,7 @@ void PrintTo(const CentralCall& call, std::ostream* out);
 class RecordingCentral final : public central::IService {
 public:
     // Hands out this stand-in (the test owns it) as the client of each action or run, counting
-    // the clients built; raises db::Error instead once failConnecting was called.
+    // the clients built; raises a central transport error instead once failConnecting was called.
     central::ServiceSource source();
     int clientsBuilt() const { return clientsBuilt_; }
     void failConnecting(const QString& text) { connectFailure_ = text; }
@@ -43,7 +43,7 @@ public:
     template <class Record> void answer(const QString& operation, std::vector<Record> records) {
         answers_[operation].push_back(std::move(records));
     }
-    // The `occurrence`-th call of `operation` (counting from 1) raises db::Error with `text`,
+    // The `occurrence`-th call of `operation` (counting from 1) raises a central fault with `text`,
     // after it was recorded.
     void fail(const QString& operation, const QString& text, int occurrence = 1);
 

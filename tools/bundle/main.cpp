@@ -3,7 +3,7 @@
 // Usage: sondrelia-bundle pack BUNDLE FILE...
 //        sondrelia-bundle unpack BUNDLE DIR
 
-#include "db/error.h"
+#include "platform/error.h"
 #include "support/bundle_reader.h"
 #include "support/bundle_writer.h"
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
                 out << name << '\n';
         }
         return 0;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         err << e.text() << '\n';
         return 1;
     }

@@ -2,7 +2,7 @@
 // The command line as typed: the command, its options and their values, read and checked before
 // anything is opened, so that bad usage changes nothing.
 
-#include "platform/text_error.h"
+#include "platform/error.h"
 
 #include <QDate>
 #include <QMap>
@@ -12,9 +12,9 @@
 namespace cli {
 
 // Bad usage: the text says what is wrong; the command ends with exit code 2.
-class UsageError : public platform::TextError {
+class UsageError : public platform::Error {
 public:
-    using TextError::TextError;
+    explicit UsageError(const QString& text) : platform::Error(platform::ErrorKind::Input, text) {}
 };
 
 struct Invocation {

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/internet.h"
 
 #include <QJsonArray>
@@ -27,7 +28,7 @@ bool centralAnswers(Tdm& dm, QString& error) {
         client->listarPropriedade(u"LISTAR_STATUS_PEDIDO"_s, QString(), QString());
         return true;
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = platform::errorText(e);
         TGeral::Aviso(u"ERRO: "_s + error);
         return false;
     }

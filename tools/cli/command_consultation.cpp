@@ -5,6 +5,7 @@
 #include "app/data_module.h"
 #include "app/order_actions.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
 
@@ -37,7 +38,7 @@ bool consultarCerps(Tdm& dm, const Command& command, db::Dataset& eConsulta) {
     try {
         requests::ConsultarCerps(dm.FDCertidao, command.cerps, eConsulta);
     } catch (const std::exception& e) {
-        TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
         return false;
     }
     QStringList missing;

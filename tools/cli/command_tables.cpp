@@ -5,6 +5,7 @@
 #include "app/data_module.h"
 #include "central/reference_tables.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,7 +23,7 @@ int runTablesRefresh(Tdm& dm, const Command& command) {
                                   [&refreshed](const QString& table) { refreshed << table; });
     } catch (const std::exception& e) {
         // The program's general error report shows the error's own text.
-        TGeral::Aviso(QString::fromUtf8(e.what()));
+        TGeral::Aviso(platform::errorText(e));
         complete = false;
     }
     if (command.json)

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 
 namespace cli {
 
@@ -36,7 +37,7 @@ public:
                 return;
             }
         } catch (const std::exception& e) {
-            TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+            TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
             return;
         }
         // The workstation's remembered login belongs to the login window: left as it is.

@@ -7,6 +7,7 @@
 // line, where other users of the machine could read it.
 
 #include "db/local_schema.h"
+#include "platform/error.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ int main(int argc, char* argv[]) {
 
     try {
         db::createLocalDatabase(params, parser.value(wsdl), schemaVersion);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         err << forTerminal(e.text()) << '\n';
         return 1;
     }

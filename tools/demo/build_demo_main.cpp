@@ -2,9 +2,9 @@
 // the folder; with --local-version, a new local database starts at that older schema version so
 // that the program's next start shows its upgrade.
 
-#include "db/error.h"
 #include "db/local_schema.h"
 #include "demo/demo_environment.h"
+#include "platform/error.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         const auto env = demo::buildDemoEnvironment(parser.positionalArguments().at(0), version);
         QTextStream(stdout) << "Demo environment ready in " << env.folder << Qt::endl;
         return 0;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         err << QString(e.text()).replace(u'\r', u'\n') << Qt::endl;
     } catch (const std::exception& e) {
         err << e.what() << Qt::endl;

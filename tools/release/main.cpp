@@ -5,7 +5,7 @@
 //   sondrelia-release verify PUBLIC-KEY EXECUTABLE         the program's own check; exit 1 when
 //   refused
 
-#include "db/error.h"
+#include "platform/error.h"
 #include "support/update_release_files.h"
 
 #include <QCoreApplication>
@@ -34,17 +34,20 @@ int uso() {
 void gravarNovo(const QString& caminho, const QByteArray& dados, QFileDevice::Permissions modo) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR \"%1\": %2")
-                            .arg(caminho, arquivo.errorString()));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL CRIAR \"%1\": %2")
+                                  .arg(caminho, arquivo.errorString()));
     // The private key is for its owner alone, before a byte of it is written.
     if (!arquivo.setPermissions(modo) || arquivo.write(dados) != dados.size() || !arquivo.flush())
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
-                            .arg(caminho, arquivo.errorString()));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL GRAVAR \"%1\": %2")
+                                  .arg(caminho, arquivo.errorString()));
 }
 
 int keygen(const QString& pasta) {
     if (!QDir().mkpath(pasta))
-        throw db::Error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA \"%1\".").arg(pasta));
+        throw platform::Error(platform::ErrorKind::Files,
+                              QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA \"%1\".").arg(pasta));
     const QDir dir(pasta);
     const auto chave = support::ChaveEd25519::gerar();
     gravarNovo(dir.filePath(QString::fromLatin1(kChavePrivada)), chave.privadaPem(),
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
         if (args.size() == 3 && args[0] == u"verify")
             return verify(args[1], args[2]);
         return uso();
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         escrever(stderr, QStringLiteral("RECUSADO: ") + e.text());
         return 1;
     }

@@ -2,6 +2,7 @@
 // Usage: sondrelia-support-code [settings-file]   (default: the settings file beside the program)
 
 #include "platform/clock.h"
+#include "platform/error.h"
 #include "platform/installation_settings.h"
 #include "platform/support_code.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
             << QDateTime::fromSecsSinceEpoch(validUntil).toString(QStringLiteral("HH:mm:ss")) << ")"
             << Qt::endl;
         return 0;
-    } catch (const platform::SettingsError& e) {
+    } catch (const platform::Error& e) {
         err << e.text() << Qt::endl;
         return 1;
     }

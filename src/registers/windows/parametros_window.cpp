@@ -2,10 +2,10 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "platform/locale.h"
 #include "platform/location.h"
 #include "platform/text.h"
-#include "platform/text_error.h"
 #include "registers/fee_table.h"
 #include "registers/parameters.h"
 #include "ui/amount_field.h"
@@ -231,7 +231,7 @@ void TFParametros::CarregarPedidos() {
         while (tipos.next())
             cbNatureza->addItem(tipos.value(1).toString(), tipos.value(0));
         read.commit();
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
     }
     cbNatureza->setCurrentIndex(-1);
@@ -260,7 +260,7 @@ void TFParametros::salvar() {
                                      ckRTD->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
                                      edDiretorio->text()});
         input_.recarregar();
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return;
     }
@@ -277,7 +277,7 @@ void TFParametros::escolherNatureza(int index) {
             row = registers::CriarTabelaCustas(input_.local, cbNatureza->itemData(index).toInt(),
                                                descricao);
         eTabCustas_ = std::move(row);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         eTabCustas_.reset();
         TGeral::Aviso(e.text());
     }
@@ -303,10 +303,7 @@ bool TFParametros::gravarCustas() {
     try {
         lerCustas();
         registers::GravarTabelaCustas(input_.local, *eTabCustas_);
-    } catch (const db::Error& e) {
-        TGeral::Aviso(e.text());
-        return false;
-    } catch (const platform::TextError& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return false;
     }
@@ -317,7 +314,7 @@ bool TFParametros::gravarCustas() {
 void TFParametros::calcular() {
     try {
         lerCustas();
-    } catch (const platform::TextError& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return;
     }
@@ -328,7 +325,7 @@ void TFParametros::calcular() {
 void TFParametros::somar() {
     try {
         lerCustas();
-    } catch (const platform::TextError& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return;
     }

@@ -1,6 +1,7 @@
 #include "requests/windows/consulta_window.h"
 
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
 #include "requests/windows/detalhes_window.h"
@@ -280,7 +281,7 @@ void TFConsulta::abrirDetalhes() {
             requests::LerPedido(input_.local, eConsulta.field(u"ID_CERP"_s).toString());
         TGeral::AbrirForm<TFDetalhes>(ePedidos);
     } catch (const std::exception& e) {
-        TGeral::Aviso(u"ERRO: "_s + QString::fromUtf8(e.what()));
+        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
     }
 }
 

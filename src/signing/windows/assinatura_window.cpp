@@ -1,7 +1,7 @@
 #include "signing/windows/assinatura_window.h"
 
-#include "db/error.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 #include "ui/dataset_model.h"
 #include "ui/error_report.h"
 #include "ui/icon.h"
@@ -86,7 +86,7 @@ TFAssinatura::TFAssinatura(signing::PastasAssinatura pastas, signing::EscolhaCer
 
     try {
         signing::criarPastas(pastas_);
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
     }
     SbConsultar->click();

@@ -1,8 +1,8 @@
 #include "signing/windows/certificado_window.h"
 
-#include "db/error.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/error.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -69,7 +69,7 @@ void TFCertificado::listarToken() {
             adicionar(certificado.info, u"TOKEN "_s + certificado.token);
         lbToken->setText(token_.isEmpty() ? u"Nenhum certificado encontrado no token (A3)."_s
                                           : QString());
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         lbToken->setText(e.text());
     }
 }
@@ -101,7 +101,7 @@ bool TFCertificado::abrirArquivo(const QString& path, const QString& password) {
         const int row = adicionar(key.info(), u"ARQUIVO "_s + QFileInfo(path).fileName());
         arquivos_.insert_or_assign(row, std::move(key));
         return true;
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
         return false;
     }
@@ -129,7 +129,7 @@ void TFCertificado::confirmar() {
             return;
         }
         accept();
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
     }
 }

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
             const QString answer = station.importar(parts[0], parts[1], central);
             std::cout << answer.toStdString() << std::endl;
         }
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
         std::cout << "failed " << e.text().toStdString() << std::endl;
         return 1;
     }

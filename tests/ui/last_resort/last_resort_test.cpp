@@ -2,8 +2,8 @@
 // loop goes on; what escapes the program's body is told and ends it with a non-zero code.
 
 #include "db/error.h"
+#include "platform/error.h"
 #include "platform/scripted_interaction.h"
-#include "platform/text_error.h"
 #include "ui/application.h"
 
 #include <QPushButton>
@@ -37,7 +37,10 @@ struct Raised {
 const Raised kRaised[] = {
     {"Database", [] { throw db::Error(u"lock conflict on no wait transaction"_s); },
      u"lock conflict on no wait transaction"_s},
-    {"Text", [] { throw platform::TextError(u"'X' não é um valor inteiro válido"_s); },
+    {"Text",
+     [] {
+         throw platform::Error(platform::ErrorKind::Input, u"'X' não é um valor inteiro válido"_s);
+     },
      u"'X' não é um valor inteiro válido"_s},
     {"Other", [] { throw std::runtime_error("falha"); }, u"falha"_s},
 };
