@@ -1,6 +1,7 @@
 // The exact calls the requirement synchronisation and actions make to the central, and what
 // each does when one of them fails, against the recording stand-in and a real local database.
 
+#include "platform/error.h"
 #include "requirements/actions.h"
 #include "requirements/requirements_fixture.h"
 #include "requirements/synchronisation.h"
@@ -92,7 +93,8 @@ TEST_F(CentralCalls, ASynchronisationStopsAtTheFailedCallAndRaisesItsError) {
     try {
         requirements::SincronizarExigencias(transaction, central, account_, kOffice, kCerp);
         ADD_FAILURE() << "the failure was not raised";
-    } catch (const db::Error& e) {
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::CentralFault);
         EXPECT_EQ(e.text(), u"FALHA NA CENTRAL"_s);
     }
     transaction.rollback();
