@@ -66,6 +66,14 @@ QStatusBar* countStatusBar(QWidget* parent, QLabel*& count) {
     return bar;
 }
 
+void showFound(QLabel* count, int rows, QWidget* grid, QWidget* firstDate) {
+    count->setText(QString::number(rows));
+    if (rows > 0)
+        grid->setFocus();
+    else
+        firstDate->setFocus();
+}
+
 bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWidget* firstDate,
                   QWidget* secondDate, QAbstractButton* search) {
     const int key = event.key();

@@ -26,6 +26,9 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
                          const QString& hint, const QIcon& icon);
 // The status bar of the order windows: "Quantidade" and its count panel, given back in count.
 QStatusBar* countStatusBar(QWidget* parent, QLabel*& count);
+// After an order window's search: the rows found in the count panel, and the focus on the grid
+// when there are any, else back on the first date for another try.
+void showFound(QLabel* count, int rows, QWidget* grid, QWidget* firstDate);
 // Keys of the order windows' date range: Esc closes the window, Enter in the first date moves to
 // the second, Enter in the second searches. True when the key was taken.
 bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWidget* firstDate,

@@ -239,11 +239,7 @@ void TFConsulta::consultar() {
     }
     if (!linhas)
         return;
-    pnQuantidade->setText(QString::number(*linhas));
-    if (*linhas > 0)
-        Grid->setFocus();
-    else
-        pkData1->setFocus();
+    ui::showFound(pnQuantidade, *linhas, Grid, pkData1);
 }
 
 void TFConsulta::sincronizar() {

@@ -108,11 +108,7 @@ void TFPedidos::consultar() {
     }
     if (!shown)
         return;
-    pnQuantidade->setText(QString::number(*shown));
-    if (*shown > 0)
-        Grid->setFocus();
-    else
-        pkData1->setFocus();
+    ui::showFound(pnQuantidade, *shown, Grid, pkData1);
 }
 
 void TFPedidos::importar() {
