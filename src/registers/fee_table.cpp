@@ -53,8 +53,7 @@ double Custas::valor(const QString& componente) const {
 }
 
 Custas LerCustas(db::Connection& local, const QString& descricao) {
-    const auto rows =
-        db::query(local, kSelectByDescricao, {{QStringLiteral("DESCRICAO"), descricao}});
+    const auto rows = AbrirTabelaCustas(local, descricao);
     Custas custas;
     custas.encontrada = !rows.eof();
     if (custas.encontrada)

@@ -32,16 +32,6 @@ public:
 private:
     friend Custas LerCustas(db::Connection& local, const QString& descricao);
 
-    // The fee rows one run of imports uses: a request type's row is read for its first order and
-    // kept for the rest of the run, so that a listing of a thousand orders of one type reads it
-    // once.
-    class CustasLidas {
-    public:
-        const Custas& ler(db::Connection& local, const QString& descricao);
-
-    private:
-        std::map<QString, Custas> lidas_;
-    };
     std::array<double, kComponentesCustas.size()> valores_{};
 };
 
