@@ -353,12 +353,17 @@ Transaction::Impl& Transaction::impl() {
 std::optional<QVariant> scalar(Transaction& transaction, const QString& sql,
                                const QVariantMap& params) {
     Statement statement(transaction, sql);
+    return scalar(statement, params);
+}
+
+std::optional<QVariant> scalar(Statement& statement, const QVariantMap& params) {
     statement.bindAll(params);
     statement.execute();
-    if (!statement.next()) {
-        return std::nullopt;
-    }
-    return statement.value(0);
+    std::optional<QVariant> value;
+    if (statement.next())
+        value = statement.value(0);
+    statement.close();
+    return value;
 }
 
 } // namespace db

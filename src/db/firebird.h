@@ -191,5 +191,7 @@ private:
 // Convenience: the first row's first column of a query, or nullopt without rows.
 std::optional<QVariant> scalar(Transaction& transaction, const QString& sql,
                                const QVariantMap& params = {});
+// The same on a statement already prepared, which is closed again for its next use.
+std::optional<QVariant> scalar(Statement& statement, const QVariantMap& params = {});
 
 } // namespace db

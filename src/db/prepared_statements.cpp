@@ -48,14 +48,7 @@ void RunTransaction::Unit::commit() {
 
 std::optional<QVariant> scalar(PreparedStatements& statements, const QString& sql,
                                const QVariantMap& params) {
-    Statement& statement = statements(sql);
-    statement.bindAll(params);
-    statement.execute();
-    std::optional<QVariant> value;
-    if (statement.next())
-        value = statement.value(0);
-    statement.close();
-    return value;
+    return scalar(statements(sql), params);
 }
 
 } // namespace db
