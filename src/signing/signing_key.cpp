@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
@@ -114,6 +115,16 @@ void checkUsable(X509* certificate, EVP_PKEY* key, const QDateTime& now) {
             platform::ErrorKind::Signing,
             QStringLiteral("O CERTIFICADO \"%1\" NÃO USA CHAVE RSA E NÃO PODE ASSINAR OS ARQUIVOS.")
                 .arg(info.subject));
+    // A verifier checks the signature against the certificate in KeyInfo: a key of another
+    // certificate would sign files that nobody can verify.
+    if (X509_check_private_key(certificate, key) != 1) {
+        ERR_clear_error();
+        throw platform::Error(
+            platform::ErrorKind::Signing,
+            QStringLiteral("A CHAVE PRIVADA NÃO CORRESPONDE AO CERTIFICADO \"%1\": AS ASSINATURAS "
+                           "NÃO SERIAM VÁLIDAS.")
+                .arg(info.subject));
+    }
 }
 
 SigningKey loadPkcs12(const QString& path, const QString& password) {
@@ -147,11 +158,19 @@ SigningKey loadPkcs12(const QString& path, const QString& password) {
             QStringLiteral("NÃO FOI POSSÍVEL LER O CERTIFICADO \"%1\" (SENHA INCORRETA OU "
                            "FORMATO NÃO SUPORTADO).")
                 .arg(name));
-    // A file without a key lists its certificate among the others.
-    if (certificate == nullptr && chain != nullptr && sk_X509_num(chain) > 0)
+    // The parser gives as the certificate only the one whose public key is the key's. A file
+    // without a key lists its certificate among the others, and is named by it below; one with a
+    // key but no matching certificate (only the authority's, or someone else's) cannot sign.
+    if (key == nullptr && certificate == nullptr && chain != nullptr && sk_X509_num(chain) > 0)
         certificate = sk_X509_shift(chain);
     sk_X509_pop_free(chain, X509_free);
     SigningKey result(key, certificate);
+    if (certificate == nullptr && key != nullptr)
+        throw platform::Error(
+            platform::ErrorKind::Signing,
+            QStringLiteral("O ARQUIVO \"%1\" NÃO CONTÉM O CERTIFICADO DA SUA CHAVE PRIVADA E NÃO "
+                           "PODE ASSINAR.")
+                .arg(name));
     if (certificate == nullptr)
         throw platform::Error(platform::ErrorKind::Signing,
                               QStringLiteral("O ARQUIVO \"%1\" NÃO CONTÉM CERTIFICADO.").arg(name));

@@ -46,11 +46,13 @@ private:
 
 // Throws platform::Error with a message for the clerk when the certificate is not valid at `now`.
 void checkValidity(const CertificateInfo& info, const QDateTime& now);
-// The same, and also for a missing key or one that is not RSA (the signature is RSA with SHA-1).
+// The same, and also for a missing key, one that is not RSA (the signature is RSA with SHA-1), or
+// one whose public half is not the certificate's.
 void checkUsable(X509* certificate, EVP_PKEY* key, const QDateTime& now);
 
 // Opens a PKCS#12 file (.pfx, .p12) with its password. Throws platform::Error naming the file for a
-// wrong password, a file that is not PKCS#12, or one that holds no private key.
+// wrong password, a file that is not PKCS#12, one that holds no private key, or one without the
+// certificate of its key.
 SigningKey loadPkcs12(const QString& path, const QString& password);
 
 } // namespace signing

@@ -7,10 +7,42 @@
 #include "signing/signing_key.h"
 #include "testkit/raised.h"
 
+#include <QFile>
+
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+
 namespace signing_test {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+template <typename T> T* readPem(const char* file, T* (*read)(BIO*, T**, pem_password_cb*, void*)) {
+    BIO* bio = BIO_new_file(certificate(file).toLocal8Bit().constData(), "r");
+    T* value = bio ? read(bio, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(bio);
+    return value;
+}
+
+// A PKCS#12 file holding the office's key beside another certificate only (no certificate of its
+// own), as a careless export or a wrong bundle leaves it.
+QString keyWithOtherCertificate(const testkit::TempDir& dir, const char* otherPem) {
+    EVP_PKEY* key = readPem("office.key", PEM_read_bio_PrivateKey);
+    X509* other = readPem(otherPem, PEM_read_bio_X509);
+    STACK_OF(X509)* others = sk_X509_new_null();
+    sk_X509_push(others, other);
+    const QByteArray secret = kPassword.toUtf8();
+    PKCS12* p12 =
+        PKCS12_create(secret.constData(), "Sondrelia", key, nullptr, others, 0, 0, 0, 0, 0);
+    const QString path = dir.filePath(QString::fromLatin1(otherPem) + u".p12"_s);
+    BIO* out = BIO_new_file(path.toLocal8Bit().constData(), "wb");
+    EXPECT_TRUE(p12 && out && i2d_PKCS12_bio(out, p12) == 1);
+    BIO_free(out);
+    PKCS12_free(p12);
+    sk_X509_pop_free(others, X509_free);
+    EVP_PKEY_free(key);
+    return path;
+}
 
 TEST(SigningKeyTest, OfficeCertificateOpensWithItsPasswordAndCanSign) {
     const signing::SigningKey key = signing::loadPkcs12(certificate("office.p12"), kPassword);
@@ -22,27 +54,35 @@ TEST(SigningKeyTest, OfficeCertificateOpensWithItsPasswordAndCanSign) {
 TEST(SigningKeyTest, CertificatesThatCannotSignAreRefused) {
     struct Case {
         const char* name;
-        const char* file;
+        QString file;
         QString password;
         QString message;
     };
+    const testkit::TempDir dir;
     const Case cases[] = {
-        {"WrongPassword", "office.p12", u"errada"_s,
+        {"KeyWithTheAuthorityOnly", keyWithOtherCertificate(dir, "signing-ca.pem"), kPassword,
+         u"O ARQUIVO \"signing-ca.pem.p12\" NÃO CONTÉM O CERTIFICADO DA SUA CHAVE PRIVADA E NÃO "
+         "PODE ASSINAR."_s},
+        {"KeyWithSomeoneElsesCertificate", keyWithOtherCertificate(dir, "office-nokey.pem"),
+         kPassword,
+         u"O ARQUIVO \"office-nokey.pem.p12\" NÃO CONTÉM O CERTIFICADO DA SUA CHAVE PRIVADA E NÃO "
+         "PODE ASSINAR."_s},
+        {"WrongPassword", certificate("office.p12"), u"errada"_s,
          u"SENHA INCORRETA PARA O CERTIFICADO \"office.p12\"."_s},
-        {"NotPkcs12", "office.pem", kPassword,
+        {"NotPkcs12", certificate("office.pem"), kPassword,
          u"O ARQUIVO \"office.pem\" NÃO É UM CERTIFICADO A1 (PKCS#12) VÁLIDO."_s},
-        {"NoKey", "office-nokey.p12", kPassword,
+        {"NoKey", certificate("office-nokey.p12"), kPassword,
          u"O CERTIFICADO \"CARTORIO SEM CHAVE:00000000000191\" NÃO TEM CHAVE PRIVADA E NÃO PODE "
          "ASSINAR."_s},
-        {"Expired", "office-expired.p12", kPassword,
+        {"Expired", certificate("office-expired.p12"), kPassword,
          u"O CERTIFICADO \"CARTORIO VENCIDO:00000000000191\" VENCEU EM "_s},
-        {"NotYetValid", "office-notyet.p12", kPassword,
+        {"NotYetValid", certificate("office-notyet.p12"), kPassword,
          u"O CERTIFICADO \"CARTORIO FUTURO:00000000000191\" SÓ É VÁLIDO A PARTIR DE "_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            const signing::SigningKey key = signing::loadPkcs12(certificate(c.file), c.password);
+            const signing::SigningKey key = signing::loadPkcs12(c.file, c.password);
             signing::checkUsable(key.certificate(), key.key(), platform::now());
             ADD_FAILURE() << "accepted";
         } catch (const platform::Error& e) {

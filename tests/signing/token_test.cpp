@@ -1,6 +1,6 @@
 // The office's certificate on a token (A3): SoftHSM2 stands in for the smart card, reached through
 // its PKCS#11 module like any card's. Listed without the PIN, opened with the right one, refused
-// with a wrong one, and the file it signs verifies.
+// with a wrong one or when the key is not the certificate's, and the file it signs verifies.
 
 #include "signing/signing_fixture.h"
 
@@ -33,18 +33,21 @@ void run(const QString& program, const QStringList& arguments) {
     ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
 }
 
-// The office's certificate stored beside its key (same identifier), as a card issuer does.
-void storeCertificate() {
+// A certificate stored beside the key (same identifier), as a card issuer does.
+void storeCertificate(const char* token, const char* pemFile) {
     PKCS11_CTX* context = PKCS11_CTX_new();
     ASSERT_EQ(PKCS11_CTX_load(context, kModule.toLocal8Bit().constData()), 0);
     PKCS11_SLOT* slotList = nullptr;
     unsigned int count = 0;
     ASSERT_EQ(PKCS11_enumerate_slots(context, &slotList, &count), 0);
-    PKCS11_SLOT* slot = PKCS11_find_token(context, slotList, count);
+    PKCS11_SLOT* slot = nullptr;
+    for (unsigned int i = 0; i < count && slot == nullptr; ++i)
+        if (slotList[i].token && qstrcmp(slotList[i].token->label, token) == 0)
+            slot = &slotList[i];
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(PKCS11_open_session(slot, 1), 0);
     ASSERT_EQ(PKCS11_login(slot, 0, kPin.toLatin1().constData()), 0);
-    FILE* pem = fopen(certificate("office.pem").toLocal8Bit().constData(), "r");
+    FILE* pem = fopen(certificate(pemFile).toLocal8Bit().constData(), "r");
     ASSERT_NE(pem, nullptr);
     X509* cert = PEM_read_X509(pem, nullptr, nullptr, nullptr);
     fclose(pem);
@@ -70,20 +73,27 @@ protected:
             (u"directories.tokendir = "_s + tokens + u"\nobjectstore.backend = file\n"_s).toUtf8());
         file.close();
         qputenv("SOFTHSM2_CONF", config.toLocal8Bit());
-        run(u"softhsm2-util"_s, {u"--init-token"_s, u"--free"_s, u"--label"_s, u"CARTORIO"_s,
-                                 u"--pin"_s, kPin, u"--so-pin"_s, u"87654321"_s});
-        run(u"softhsm2-util"_s,
-            {u"--import"_s, certificate("office.key"), u"--token"_s, u"CARTORIO"_s, u"--label"_s,
-             u"office"_s, u"--id"_s, u"01"_s, u"--pin"_s, kPin});
-        storeCertificate();
+        // The office's card, and a card where the office's key sits beside someone else's
+        // certificate under the same identifier.
+        for (const auto& [token, pem] :
+             {std::pair{"CARTORIO", "office.pem"}, std::pair{"TROCADO", "office-nokey.pem"}}) {
+            const QString label = QString::fromLatin1(token);
+            run(u"softhsm2-util"_s, {u"--init-token"_s, u"--free"_s, u"--label"_s, label,
+                                     u"--pin"_s, kPin, u"--so-pin"_s, u"87654321"_s});
+            run(u"softhsm2-util"_s,
+                {u"--import"_s, certificate("office.key"), u"--token"_s, label, u"--label"_s,
+                 u"office"_s, u"--id"_s, u"01"_s, u"--pin"_s, kPin});
+            storeCertificate(token, pem);
+        }
     }
     static void TearDownTestSuite() {
         qunsetenv("SOFTHSM2_CONF");
         folder_.reset();
     }
 
-    static signing::CertificadoToken onlyCertificate() {
-        const auto list = signing::listarCertificadosToken(kModule);
+    static signing::CertificadoToken onlyCertificate(const QString& token = u"CARTORIO"_s) {
+        QList<signing::CertificadoToken> list = signing::listarCertificadosToken(kModule);
+        list.removeIf([&](const signing::CertificadoToken& c) { return c.token != token; });
         EXPECT_EQ(list.size(), 1);
         return list.value(0);
     }
@@ -127,16 +137,27 @@ TEST_F(TokenTest, WrongPinAndMissingModuleAreRefused) {
         {"MissingModule", u"/nao/existe/modulo.so"_s, kPin,
          u"NÃO FOI POSSÍVEL CARREGAR O MÓDULO DO TOKEN \"/nao/existe/modulo.so\"."_s},
     };
-    const signing::CertificadoToken certificado = onlyCertificate();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            signing::abrirCertificadoToken(c.module, certificado, c.pin);
+            signing::abrirCertificadoToken(c.module, onlyCertificate(), c.pin);
             ADD_FAILURE() << "opened";
         } catch (const platform::Error& e) {
             EXPECT_EQ(e.kind(), platform::ErrorKind::Signing);
             EXPECT_EQ(e.text(), c.message);
         }
+    }
+}
+
+TEST_F(TokenTest, KeyBesideSomeoneElsesCertificateIsRefused) {
+    const signing::SigningKey key =
+        signing::abrirCertificadoToken(kModule, onlyCertificate(u"TROCADO"_s), kPin);
+    try {
+        signing::checkUsable(key.certificate(), key.key(), key.info().notBefore.addDays(1));
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.text(), u"A CHAVE PRIVADA NÃO CORRESPONDE AO CERTIFICADO \"CARTORIO SEM "
+                            "CHAVE:00000000000191\": AS ASSINATURAS NÃO SERIAM VÁLIDAS."_s);
     }
 }
 
