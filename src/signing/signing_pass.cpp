@@ -5,6 +5,7 @@
 #include "platform/durable_files.h"
 #include "platform/error.h"
 #include "signing/certificate_file.h"
+#include "signing/signature_check.h"
 #include "signing/xml_signer.h"
 
 #include <QFile>
@@ -66,6 +67,11 @@ std::optional<SigningKey> escolherUsavel(const EscolhaCertificado& escolher) {
     }
 }
 
+std::function<void(const QString&)>& signedFileHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 void assinarTodos(const QList<Par>& pares, const PastasAssinatura& pastas, const SigningKey& key) {
     const XmlSigner signer(key);
     for (const Par& par : pares) {
@@ -73,6 +79,27 @@ void assinarTodos(const QList<Par>& pares, const PastasAssinatura& pastas, const
         guardarOriginal(pastas, par.pdf);
         AssinarArquivo(pastas.trabalho + par.xml, pastas.assinados + par.xml, signer,
                        platform::now());
+        if (signedFileHook())
+            signedFileHook()(pastas.assinados + par.xml);
+    }
+}
+
+// Every signed file, as written, verifies against the signer's certificate.
+void verificarTodos(const QList<Par>& pares, const PastasAssinatura& pastas,
+                    const SigningKey& key) {
+    const SignatureCheck check(key.certificate());
+    for (const Par& par : pares) {
+        QFile file(pastas.assinados + par.xml);
+        try {
+            if (!file.open(QIODevice::ReadOnly))
+                throw platform::Error(platform::ErrorKind::Files, file.errorString());
+            check.verify(file.readAll());
+        } catch (const platform::Error& e) {
+            throw platform::Error(
+                platform::ErrorKind::Signing,
+                u"A ASSINATURA DO ARQUIVO \"%1\" NÃO FOI CONFIRMADA: %2\r\rNENHUM ARQUIVO FOI "
+                "REMOVIDO DA PASTA DE TRABALHO."_s.arg(par.xml, e.text()));
+        }
     }
 }
 
@@ -106,6 +133,10 @@ void listarMas(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
 
 } // namespace
 
+void setSignedFileHook(std::function<void(const QString&)> hook) {
+    signedFileHook() = std::move(hook);
+}
+
 bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo) {
     TGeral::Processando(true, u"Aguarde..."_s);
     try {
@@ -137,6 +168,7 @@ bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, cons
     try {
         criarPastas(pastas);
         assinarTodos(pares, pastas, *key);
+        verificarTodos(pares, pastas, *key);
         // The signed files and the kept originals reach the disk before any source goes.
         for (const QString& folder : {pastas.assinados, pastas.origem})
             if (!platform::flushFileSystem(folder))

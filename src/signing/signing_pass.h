@@ -1,7 +1,8 @@
 #pragma once
 // The two actions of the signing window, headless: the refresh of the three lists for a range of
 // dates, and the signing pass over every shown pair (originals copied, the XML signed into the
-// signed folder, and only once every pair is signed, the sources removed from the work folder).
+// signed folder, and only once every signed file verifies, the sources removed from the work
+// folder).
 // Messages go through the interaction seam.
 
 #include "signing/file_lists.h"
@@ -34,5 +35,9 @@ bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
 // when no XML or no PDF is shown. True when the pass signed and moved every pair.
 bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo,
                   const EscolhaCertificado& escolher);
+
+// Test seam: called with each signed file's path once it is written, before the pass verifies it
+// (a test breaks a signature there); an empty function resets.
+void setSignedFileHook(std::function<void(const QString&)> hook);
 
 } // namespace signing

@@ -2,23 +2,18 @@
 
 #include "platform/error.h"
 #include "signing/signing_key.h"
+#include "signing/xmlsec_document.h"
 
-#include <libxml/parser.h>
 #include <libxml/xmlsave.h>
-#include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
-#include <xmlsec/openssl/evp.h>
 #include <xmlsec/openssl/x509.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
-#include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
-#include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include <memory>
-#include <mutex>
 
 namespace signing {
 
@@ -26,51 +21,6 @@ namespace {
 
 const auto* xml(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
-}
-
-// Once per program: the library, and the compact form of its output (no line feeds between the
-// signature's elements, base64 values on one line), so the file keeps the one-line layout.
-void initialise() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        if (xmlSecInit() < 0 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
-            throw platform::Error(platform::ErrorKind::Signing,
-                                  QStringLiteral("NÃO FOI POSSÍVEL INICIAR A ASSINATURA DIGITAL."));
-        xmlSecSetDefaultLineFeed(xml(""));
-        xmlSecBase64SetDefaultLineSize(1 << 24);
-    });
-}
-
-using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
-Document parse(const QString& document) {
-    const QByteArray utf8 = document.toUtf8();
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(),
-                                                                         xmlFreeParserCtxt);
-    if (!context)
-        throw std::bad_alloc();
-    // No network, no entity expansion, no DTD loading: the text is read as it stands.
-    Document doc(xmlCtxtReadMemory(context.get(), utf8.constData(), static_cast<int>(utf8.size()),
-                                   nullptr, "UTF-8",
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                 xmlFreeDoc);
-    if (!doc) {
-        const xmlError* error = xmlCtxtGetLastError(context.get());
-        throw platform::Error(platform::ErrorKind::Signing,
-                              QStringLiteral("XML MAL FORMADO (LINHA %1): %2")
-                                  .arg(error ? error->line : 0)
-                                  .arg(error && error->message
-                                           ? QString::fromUtf8(error->message).trimmed()
-                                           : QString()));
-    }
-    // A document type could declare defaults or entities that a verifier would apply and we not.
-    if (doc->intSubset != nullptr)
-        throw platform::Error(
-            platform::ErrorKind::Signing,
-            QStringLiteral("O XML TRAZ UMA DECLARAÇÃO DE TIPO (DOCTYPE), QUE NÃO É "
-                           "ACEITA NUM ARQUIVO ASSINADO."));
-    return doc;
 }
 
 xmlNodePtr findElement(xmlNodePtr node, const QByteArray& name) {
@@ -120,32 +70,20 @@ QByteArray serialise(xmlDocPtr doc) {
 } // namespace
 
 XmlSigner::XmlSigner(const SigningKey& signingKey) : key_(nullptr) {
-    initialise();
-    xmlSecKeyPtr key = xmlSecKeyCreate();
-    const auto fail = [&key] {
-        xmlSecKeyDestroy(key);
-        throw platform::Error(platform::ErrorKind::Signing,
-                              QStringLiteral("NÃO FOI POSSÍVEL CARREGAR A CHAVE DO CERTIFICADO."));
-    };
-    if (key == nullptr)
-        fail();
-    EVP_PKEY_up_ref(signingKey.key());
-    xmlSecKeyDataPtr value = xmlSecOpenSSLEvpKeyAdopt(signingKey.key());
-    if (value == nullptr) {
-        EVP_PKEY_free(signingKey.key());
-        fail();
-    }
-    if (xmlSecKeySetValue(key, value) < 0) {
-        xmlSecKeyDataDestroy(value);
-        fail();
-    }
+    initialiseXmlsec();
+    xmlSecKeyPtr key = adoptKey(signingKey.key());
     // Only the signer's certificate goes into KeyInfo.
-    xmlSecKeyDataPtr certificates = xmlSecKeyEnsureData(key, xmlSecOpenSSLKeyDataX509Id);
+    xmlSecKeyDataPtr certificates =
+        key ? xmlSecKeyEnsureData(key, xmlSecOpenSSLKeyDataX509Id) : nullptr;
     if (certificates == nullptr ||
         xmlSecOpenSSLKeyDataX509AdoptKeyCert(certificates, X509_dup(signingKey.certificate())) <
             0 ||
-        xmlSecOpenSSLKeyDataX509AdoptCert(certificates, X509_dup(signingKey.certificate())) < 0)
-        fail();
+        xmlSecOpenSSLKeyDataX509AdoptCert(certificates, X509_dup(signingKey.certificate())) < 0) {
+        if (key != nullptr)
+            xmlSecKeyDestroy(key);
+        throw platform::Error(platform::ErrorKind::Signing,
+                              QStringLiteral("NÃO FOI POSSÍVEL CARREGAR A CHAVE DO CERTIFICADO."));
+    }
     key_ = key;
 }
 
@@ -154,7 +92,8 @@ XmlSigner::~XmlSigner() {
 }
 
 QByteArray XmlSigner::sign(const QString& document, const QString& element) const {
-    Document doc = parse(document);
+    // The text is ours, already decoded: a declaration left in it says nothing about its bytes.
+    Document doc = parseDocument(document.toUtf8(), "UTF-8");
     xmlNodePtr parent = findElement(xmlDocGetRootElement(doc.get()), element.toUtf8());
     if (parent == nullptr)
         throw platform::Error(platform::ErrorKind::Signing,
@@ -162,17 +101,7 @@ QByteArray XmlSigner::sign(const QString& document, const QString& element) cons
     xmlNodePtr signature = addTemplate(doc.get(), parent);
     if (signature == nullptr)
         throw std::bad_alloc();
-    // The context borrows the loaded key rather than a copy of it per file (a copy is a new RSA
-    // object whose blinding OpenSSL sets up again), and gives it back before it is destroyed.
-    const auto release = [](xmlSecDSigCtx* context) {
-        context->signKey = nullptr;
-        xmlSecDSigCtxDestroy(context);
-    };
-    std::unique_ptr<xmlSecDSigCtx, decltype(release)> context(xmlSecDSigCtxCreate(nullptr),
-                                                              release);
-    if (!context)
-        throw std::bad_alloc();
-    context->signKey = static_cast<xmlSecKeyPtr>(key_);
+    const SignatureContext context = borrowingContext(static_cast<xmlSecKeyPtr>(key_));
     if (xmlSecDSigCtxSign(context.get(), signature) < 0)
         throw platform::Error(platform::ErrorKind::Signing,
                               QStringLiteral("A ASSINATURA DIGITAL DO XML FALHOU."));

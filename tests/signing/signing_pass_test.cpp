@@ -33,7 +33,10 @@ protected:
         pastas_ = signing::pastasAssinatura(dir_.filePath(u"ARQUIVOS/"_s), u"SERVIDOR"_s,
                                             u"\\MAS\\"_s, dir_.filePath(u"MAS"_s));
     }
-    void TearDown() override { platform::setClock({}); }
+    void TearDown() override {
+        platform::setClock({});
+        signing::setSignedFileHook({});
+    }
 
     void write(const QString& path, const QByteArray& bytes) {
         QFile file(path);
@@ -154,6 +157,65 @@ TEST_F(SigningPassTest, FailureMidPassKeepsEverySourceAndTheNextPassSignsAll) {
     EXPECT_EQ(files(pastas_.origem).size(), 6);
     EXPECT_EQ(read(pastas_.origem + u"CERT-20261215-1.xml"_s), certidao("A"));
     EXPECT_TRUE(read(pastas_.assinados + u"CERT-20261215-1.xml"_s).contains("<Requerente>A2<"));
+}
+
+TEST_F(SigningPassTest, SignatureThatDoesNotVerifyStopsThePassWithEverySourceKept) {
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> breakFile;
+        QString reason;
+    };
+    const QString digest = u"A ASSINATURA OU O RESUMO DO CONTEÚDO NÃO CONFERE."_s;
+    const Case cases[] = {
+        {"ContentChanged", [](QByteArray& f) { f.replace("<Requerente>B<", "<Requerente>X<"); },
+         digest},
+        {"SignatureValueChanged",
+         [](QByteArray& f) {
+             const qsizetype at = f.indexOf("<SignatureValue>") + 20;
+             f[at] = f[at] == 'A' ? 'B' : 'A';
+         },
+         digest},
+        {"SomeoneElsesCertificateInKeyInfo",
+         [](QByteArray& f) {
+             QByteArray other = read(certificate("office-nokey.pem"));
+             other.replace("-----BEGIN CERTIFICATE-----", "")
+                 .replace("-----END CERTIFICATE-----", "")
+                 .replace("\n", "");
+             const qsizetype from = f.indexOf("<X509Certificate>") + 17;
+             f.replace(from, f.indexOf("</X509Certificate>") - from, other);
+         },
+         u"A ASSINATURA NÃO TRAZ O CERTIFICADO DO ASSINANTE."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ui_.clear();
+        for (const char* nome : {"A", "B", "C"}) {
+            const QString base = u"CERT-20261215-"_s + QString::fromLatin1(nome);
+            trabalho(base + u".xml"_s, certidao(nome));
+            trabalho(base + u".pdf"_s);
+        }
+        const QStringList all = files(pastas_.trabalho);
+        signing::setSignedFileHook([&](const QString& path) {
+            if (!path.endsWith(u"-B.xml"_s))
+                return;
+            QByteArray bytes = read(path);
+            c.breakFile(bytes);
+            write(path, bytes);
+        });
+        ASSERT_TRUE(consultar());
+        EXPECT_FALSE(assinar());
+        signing::setSignedFileHook({});
+
+        EXPECT_EQ(ui_.messageTexts(),
+                  QStringList{u"ERRO: A ASSINATURA DO ARQUIVO \"CERT-20261215-B.xml\" NÃO FOI "
+                              "CONFIRMADA: "_s +
+                              c.reason +
+                              u"\r\rNENHUM ARQUIVO FOI REMOVIDO DA PASTA DE TRABALHO."_s});
+        EXPECT_EQ(files(pastas_.trabalho), all);
+        // An independent verifier agrees.
+        EXPECT_FALSE(verifiesWithXmlsec(pastas_.assinados + u"CERT-20261215-B.xml"_s));
+    }
 }
 
 TEST_F(SigningPassTest, PassesThatStopBeforeCopyingAnything) {
