@@ -5,20 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <QSet>
-
 namespace signing {
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QSet<QString> shownNames(const db::Dataset& list) {
-    QSet<QString> names;
-    for (int row = 0; row < list.rowCount(); ++row)
-        names.insert(list.value(row, u"NAME"_s).toString());
-    return names;
-}
 
 void mark(db::Dataset& list, const QString& column, const QSet<QString>& partners) {
     const int current = list.current();
@@ -29,6 +20,13 @@ void mark(db::Dataset& list, const QString& column, const QSet<QString>& partner
 }
 
 } // namespace
+
+QSet<QString> nomesMostrados(const db::Dataset& list) {
+    QSet<QString> names;
+    for (int row = 0; row < list.rowCount(); ++row)
+        names.insert(list.value(row, u"NAME"_s).toString());
+    return names;
+}
 
 QDate dataDoArquivo(const QString& name) {
     const QString digits = name.section(u'.', 0, 0).mid(5, 8);
@@ -74,8 +72,8 @@ void filtrarPorData(db::Dataset& list, const QDate& first, const QDate& last) {
 }
 
 void marcarPares(ListasAssinatura& listas) {
-    mark(listas.mXml, u"PDF"_s, shownNames(listas.mPdf));
-    mark(listas.mPdf, u"XML"_s, shownNames(listas.mXml));
+    mark(listas.mXml, u"PDF"_s, nomesMostrados(listas.mPdf));
+    mark(listas.mPdf, u"XML"_s, nomesMostrados(listas.mXml));
 }
 
 void seguir(const db::Dataset& from, db::Dataset& list) {

@@ -8,6 +8,7 @@
 #include "db/dataset.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 namespace signing {
@@ -28,6 +29,9 @@ db::Dataset listarArquivos(const QString& folder, const QString& pattern, const 
 
 // Shows only the rows dated from `first` to `last`, both included.
 void filtrarPorData(db::Dataset& list, const QDate& first, const QDate& last);
+
+// The NAME of every shown row.
+QSet<QString> nomesMostrados(const db::Dataset& list);
 
 // Sets the pairing marks of the shown rows; each list stays on its current row.
 void marcarPares(ListasAssinatura& listas);

@@ -5,6 +5,8 @@
 #include "platform/durable_files.h"
 #include "platform/error.h"
 #include "signing/certificate_file.h"
+#include "signing/leftovers.h"
+#include "signing/originals.h"
 #include "signing/signature_check.h"
 #include "signing/xml_signer.h"
 
@@ -34,25 +36,6 @@ QList<Par> paresMostrados(const ListasAssinatura& listas) {
             pares.append({listas.mXml.value(row, u"FILE"_s).toString(), *pdf});
     }
     return pares;
-}
-
-// Keeps the first copy of an original: one already in the originals folder stays as it is. The
-// copy goes through a temporary name, like the signed file, and reaches the disk with it.
-void guardarOriginal(const PastasAssinatura& pastas, const QString& file) {
-    const QString target = pastas.origem + file;
-    if (QFile::exists(target))
-        return;
-    QFile source(pastas.trabalho + file);
-    QString reason;
-    if (!source.open(QIODevice::ReadOnly))
-        reason = source.errorString();
-    else
-        reason = platform::replaceFile(target, source.readAll());
-    if (!reason.isEmpty())
-        throw platform::Error(
-            platform::ErrorKind::Files,
-            u"NÃO FOI POSSÍVEL COPIAR O ARQUIVO \"%1\" PARA A PASTA DE ORIGINAIS: %2"_s.arg(
-                file, reason));
 }
 
 std::optional<SigningKey> escolherUsavel(const EscolhaCertificado& escolher) {
@@ -141,6 +124,8 @@ bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
     TGeral::Processando(true, u"Aguarde..."_s);
     try {
         listar(listas, pastas, periodo);
+        if (removerSobras(listas, pastas))
+            listar(listas, pastas, periodo);
     } catch (const platform::Error& e) {
         TGeral::Processando(false);
         TGeral::Aviso(e.text());

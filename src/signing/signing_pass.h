@@ -26,7 +26,8 @@ struct Periodo {
 };
 
 // Rebuilds the lists from their folders and shows the files of the period with their pairing
-// marks; the XML list on its first row, the PDF list on that row's partner. False (after its
+// marks; the XML list on its first row, the PDF list on that row's partner. A file that an
+// interrupted pass left alone (leftovers.h) is removed first. False (after its
 // warning) when the work folder cannot be listed; an outbox that cannot be listed is warned about
 // and left empty.
 bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo);

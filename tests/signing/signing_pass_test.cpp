@@ -4,10 +4,12 @@
 #include "signing/signing_fixture.h"
 
 #include "platform/clock.h"
+#include "platform/error.h"
 #include "platform/scripted_interaction.h"
 #include "signing/signing_pass.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace signing_test {
@@ -59,6 +61,22 @@ protected:
             rows << list.value(row, u"FILE"_s).toString() +
                         (mark.isEmpty() ? QString() : u":"_s + list.value(row, mark).toString());
         return rows;
+    }
+
+    // An empty work folder, as SetUp leaves it.
+    void reiniciar() {
+        QDir(dir_.filePath(u"ARQUIVOS"_s)).removeRecursively();
+        SetUp();
+    }
+    // Every file under the work folder (originals and signed folders included) with its bytes.
+    QMap<QString, QByteArray> estado() const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(pastas_.trabalho, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path.mid(pastas_.trabalho.size()), read(path));
+        }
+        return files;
     }
 
     bool consultar(QDate inicio = kHoje, QDate fim = kHoje) {
@@ -146,7 +164,7 @@ TEST_F(SigningPassTest, FailureMidPassKeepsEverySourceAndTheNextPassSignsAll) {
     EXPECT_EQ(files(pastas_.assinados), QStringList{u"CERT-20261215-1.xml"_s});
 
     // The clerk regenerates the faulty file and the first one; the second pass signs every pair,
-    // and the first pass's copy of the original stays.
+    // and the first pass's copies of those two originals stay beside the new ones.
     trabalho(u"CERT-20261215-1.xml"_s, certidao("A2"));
     trabalho(u"CERT-20261215-2.xml"_s, certidao("B"));
     ui_.clear();
@@ -154,8 +172,10 @@ TEST_F(SigningPassTest, FailureMidPassKeepsEverySourceAndTheNextPassSignsAll) {
     EXPECT_EQ(ui_.messageTexts(), QStringList{kSucesso});
     EXPECT_TRUE(files(pastas_.trabalho).isEmpty());
     EXPECT_EQ(files(pastas_.assinados).size(), 3);
-    EXPECT_EQ(files(pastas_.origem).size(), 6);
+    EXPECT_EQ(files(pastas_.origem).size(), 8);
     EXPECT_EQ(read(pastas_.origem + u"CERT-20261215-1.xml"_s), certidao("A"));
+    EXPECT_EQ(read(pastas_.origem + u"CERT-20261215-1 (2).xml"_s), certidao("A2"));
+    EXPECT_EQ(read(pastas_.origem + u"CERT-20261215-2 (2).xml"_s), certidao("B"));
     EXPECT_TRUE(read(pastas_.assinados + u"CERT-20261215-1.xml"_s).contains("<Requerente>A2<"));
 }
 
@@ -215,6 +235,138 @@ TEST_F(SigningPassTest, SignatureThatDoesNotVerifyStopsThePassWithEverySourceKep
         EXPECT_EQ(files(pastas_.trabalho), all);
         // An independent verifier agrees.
         EXPECT_FALSE(verifiesWithXmlsec(pastas_.assinados + u"CERT-20261215-B.xml"_s));
+    }
+}
+
+TEST_F(SigningPassTest, OriginalsFolderCountsOnlyAByteForByteCopy) {
+    using Files = QMap<QString, QByteArray>;
+    const QString xml = u"Origem/CERT-20261215-1.xml"_s;
+    const QString pdf = u"Origem/CERT-20261215-1.pdf"_s;
+    const QByteArray novo = "%PDF-1.4 novo";
+    const QByteArray antigo = "%PDF-1.4 antigo";
+    struct Case {
+        const char* name;
+        Files before;
+        Files after;
+    };
+    const Case cases[] = {
+        {"NothingKept", {}, {{xml, certidao("A")}, {pdf, novo}}},
+        {"SameCopies", {{xml, certidao("A")}, {pdf, novo}}, {{xml, certidao("A")}, {pdf, novo}}},
+        {"OlderPdf",
+         {{pdf, antigo}},
+         {{xml, certidao("A")}, {pdf, antigo}, {u"Origem/CERT-20261215-1 (2).pdf"_s, novo}}},
+        {"EmptyXml",
+         {{xml, ""}},
+         {{xml, ""}, {u"Origem/CERT-20261215-1 (2).xml"_s, certidao("A")}, {pdf, novo}}},
+        {"PartialXml",
+         {{xml, certidao("A").left(20)}},
+         {{xml, certidao("A").left(20)},
+          {u"Origem/CERT-20261215-1 (2).xml"_s, certidao("A")},
+          {pdf, novo}}},
+        {"NumberedNameHoldsTheCopy",
+         {{pdf, antigo}, {u"Origem/CERT-20261215-1 (2).pdf"_s, novo}},
+         {{xml, certidao("A")}, {pdf, antigo}, {u"Origem/CERT-20261215-1 (2).pdf"_s, novo}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reiniciar();
+        ui_.clear();
+        signing::criarPastas(pastas_);
+        for (auto [file, bytes] : c.before.asKeyValueRange())
+            write(pastas_.trabalho + file, bytes);
+        trabalho(u"CERT-20261215-1.xml"_s, certidao("A"));
+        trabalho(u"CERT-20261215-1.pdf"_s, novo);
+        ASSERT_TRUE(consultar());
+        EXPECT_TRUE(assinar());
+        EXPECT_EQ(ui_.messageTexts(), QStringList{kSucesso});
+        Files kept = estado();
+        EXPECT_TRUE(kept.remove(u"Assinados/CERT-20261215-1.xml"_s));
+        EXPECT_EQ(kept, c.after);
+    }
+}
+
+TEST_F(SigningPassTest, FileLeftAloneIsTidiedOnlyWhenItsPairIsSignedAndItIsKept) {
+    struct Case {
+        const char* name;
+        QString file;
+        QByteArray work;
+        QByteArray kept;
+        bool signedPair;
+        QStringList shown; // FILE:mark of both lists after the refresh
+    };
+    const QString pdf = u"CERT-20261215-1.pdf"_s;
+    const QString xml = u"CERT-20261215-1.xml"_s;
+    const Case cases[] = {
+        {"SignedAndKept", pdf, "%PDF-1.4", "%PDF-1.4", true, {}},
+        {"XmlSignedAndKept", xml, certidao("A"), certidao("A"), true, {}},
+        {"KeptCopyDiffers", pdf, "%PDF-1.4 novo", "%PDF-1.4", true, {pdf + u":N"_s}},
+        {"KeptCopyEmpty", pdf, "%PDF-1.4", "", true, {pdf + u":N"_s}},
+        {"PairNotSigned", pdf, "%PDF-1.4", "%PDF-1.4", false, {pdf + u":N"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reiniciar();
+        signing::criarPastas(pastas_);
+        trabalho(c.file, c.work);
+        write(pastas_.origem + c.file, c.kept);
+        if (c.signedPair)
+            write(pastas_.assinados + xml, "<AssinaturaCertidaoEletronica/>");
+        ASSERT_TRUE(consultar());
+        EXPECT_EQ(shown(listas_.mXml, u"PDF"_s) + shown(listas_.mPdf, u"XML"_s), c.shown);
+        EXPECT_EQ(files(pastas_.trabalho).size(), c.shown.size());
+        EXPECT_EQ(read(pastas_.origem + c.file), c.kept);
+    }
+}
+
+TEST_F(SigningPassTest, PassInterruptedAtAnyPointResumesToTheUninterruptedResult) {
+    const QStringList nomes{u"A"_s, u"B"_s, u"C"_s};
+    QStringList fontes; // in the order the pass removes them
+    for (const QString& nome : nomes)
+        fontes << u"CERT-20261215-%1.xml"_s.arg(nome) << u"CERT-20261215-%1.pdf"_s.arg(nome);
+    const auto gerar = [&] {
+        reiniciar();
+        for (const QString& nome : nomes) {
+            trabalho(u"CERT-20261215-%1.xml"_s.arg(nome), certidao(nome.toLatin1().constData()));
+            trabalho(u"CERT-20261215-%1.pdf"_s.arg(nome), "%PDF " + nome.toLatin1());
+        }
+    };
+    gerar();
+    const QMap<QString, QByteArray> geradas = estado();
+    ASSERT_TRUE(consultar());
+    ASSERT_TRUE(assinar());
+    const QMap<QString, QByteArray> esperado = estado();
+
+    const auto retomar = [&] {
+        signing::setSignedFileHook({});
+        ASSERT_TRUE(consultar());
+        // Nothing an interrupted pass left shows red.
+        for (const QString& row : shown(listas_.mXml, u"PDF"_s) + shown(listas_.mPdf, u"XML"_s))
+            EXPECT_TRUE(row.endsWith(u":S"_s)) << row.toStdString();
+        assinar();
+        EXPECT_EQ(estado(), esperado);
+    };
+    // Stopped after the k-th signed file: copies and signed files of the first pairs only.
+    for (int k = 1; k <= nomes.size(); ++k) {
+        SCOPED_TRACE("signed " + std::to_string(k));
+        gerar();
+        int signedFiles = 0;
+        signing::setSignedFileHook([&](const QString&) {
+            if (++signedFiles == k)
+                throw platform::Error(platform::ErrorKind::Files, u"interrompido"_s);
+        });
+        ASSERT_TRUE(consultar());
+        EXPECT_FALSE(assinar());
+        retomar();
+    }
+    // Killed after the r-th removal: everything signed and kept, the first r sources gone.
+    for (qsizetype r = 0; r < fontes.size(); ++r) {
+        SCOPED_TRACE("removed " + std::to_string(r));
+        gerar();
+        ASSERT_TRUE(consultar());
+        ASSERT_TRUE(assinar());
+        for (qsizetype i = r; i < fontes.size(); ++i)
+            trabalho(fontes.at(i), geradas.value(fontes.at(i)));
+        retomar();
     }
 }
 
