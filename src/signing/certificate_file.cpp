@@ -1,19 +1,22 @@
 #include "signing/certificate_file.h"
 
+#include "platform/code_page.h"
 #include "platform/durable_files.h"
 #include "platform/error.h"
 #include "signing/xml_signer.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace signing {
 
 namespace {
 
-QString decode(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+using namespace Qt::StringLiterals;
+
+QString decode(QStringDecoder&& decoder, QByteArrayView bytes) {
     QString text = decoder(bytes);
     if (decoder.hasError())
         throw platform::Error(
@@ -21,6 +24,29 @@ QString decode(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
             QStringLiteral("O ARQUIVO TEM CARACTERES INVÁLIDOS PARA A CODIFICAÇÃO "
                            "INDICADA NO SEU INÍCIO."));
     return text;
+}
+
+// The encoding named by the XML declaration that opens the bytes; empty when there is none. The
+// declaration is plain ASCII in every encoding read without a byte-order mark.
+QByteArray declaredEncoding(QByteArrayView bytes) {
+    static const QRegularExpression declaration(
+        uR"(^\s*<\?xml\s[^>]*?\bencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._:-]*)["'][^>]*\?>)"_s);
+    const QRegularExpressionMatch match =
+        declaration.match(QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 256))));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+QString decodeDeclared(const QByteArray& encoding, QByteArrayView bytes) {
+    // The office's code page does not depend on which code pages the platform's converter knows.
+    if (encoding.compare("windows-1252", Qt::CaseInsensitive) == 0 ||
+        encoding.compare("cp1252", Qt::CaseInsensitive) == 0)
+        return platform::fromWindows1252(bytes);
+    QStringDecoder decoder(encoding.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        throw platform::Error(platform::ErrorKind::Signing,
+                              u"A CODIFICAÇÃO \"%1\" DECLARADA NO ARQUIVO NÃO É CONHECIDA."_s.arg(
+                                  QString::fromLatin1(encoding)));
+    return decode(std::move(decoder), bytes);
 }
 
 // Each line without its line break and its leading and trailing blanks and control characters,
@@ -87,13 +113,18 @@ QByteArray withSigningTime(const QByteArray& text, const QDateTime& moment) {
 } // namespace
 
 QString decodeSource(const QByteArray& bytes) {
+    const auto flag = QStringDecoder::Flag::Stateless;
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decode(QStringDecoder::Utf8, QByteArrayView(bytes).sliced(3));
+        return decode(QStringDecoder(QStringDecoder::Utf8, flag), QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE"))
-        return decode(QStringDecoder::Utf16LE, QByteArrayView(bytes).sliced(2));
+        return decode(QStringDecoder(QStringDecoder::Utf16LE, flag),
+                      QByteArrayView(bytes).sliced(2));
     if (bytes.startsWith("\xFE\xFF"))
-        return decode(QStringDecoder::Utf16BE, QByteArrayView(bytes).sliced(2));
-    return QString::fromLatin1(bytes);
+        return decode(QStringDecoder(QStringDecoder::Utf16BE, flag),
+                      QByteArrayView(bytes).sliced(2));
+    if (const QByteArray declared = declaredEncoding(bytes); !declared.isEmpty())
+        return decodeDeclared(declared, bytes);
+    return platform::fromWindows1252(bytes);
 }
 
 QByteArray signedCertificate(const QByteArray& source, const XmlSigner& signer,

@@ -1,8 +1,8 @@
 #pragma once
 // One certificate file signed for the central: the source text read (its encoding taken from a
-// byte-order mark, else ISO-8859-1), each line trimmed and the lines joined, the signature added,
-// the declaration put in front, the lines ended with CR LF and the signing time added after the
-// key information, where the signature does not cover it.
+// byte-order mark, else from its XML declaration, else the office's code page), each line trimmed
+// and the lines joined, the signature added, the declaration put in front, the lines ended with CR
+// LF and the signing time added after the key information, where the signature does not cover it.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,8 +14,10 @@ class XmlSigner;
 
 inline constexpr auto kSignedElement = "AssinaturaCertidaoEletronica";
 
-// The source's bytes as text: UTF-8 or UTF-16 when a byte-order mark says so, else ISO-8859-1.
-// Throws platform::Error for bytes that do not decode.
+// The source's bytes as text: UTF-8 or UTF-16 when a byte-order mark says so, else the encoding
+// that its XML declaration names (UTF-8, windows-1252, ISO-8859-1...), else Windows-1252, the
+// office's single-byte code page. Throws platform::Error for bytes that do not decode, or an
+// encoding that is not known.
 QString decodeSource(const QByteArray& bytes);
 
 // The signed file's bytes for a source's bytes. Always ISO-8859-1, as the declaration says, so the

@@ -1,6 +1,6 @@
 // Signed certificate files verified by xmlsec1 (a separate process trusting only the test
-// authority), for the encodings offices' register systems write; the file's layout; and a changed
-// byte that must fail the verification.
+// authority) and read back as text, for the encodings offices' register systems write; the file's
+// layout; and a changed byte that must fail the verification.
 
 #include "signing/signing_fixture.h"
 
@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace signing_test {
 namespace {
@@ -32,24 +33,51 @@ struct EncodingCase {
     const char* name;
     QByteArray source;
     QString expectedName; // as the signed file shows it, read as ISO-8859-1
+    QString text;         // the name as an XML reader reads it from the signed file
 };
+
+QByteArray declared(const char* encoding, const QByteArray& document) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\r\n" + document;
+}
 
 std::vector<EncodingCase> encodingCases() {
     const QString accented = u"JOÃO DA CONCEIÇÃO"_s;
     const QByteArray utf8 = certidao(accented).toUtf8();
-    const QString utf16Text = certidao(u"JOSÉ “ZÉ” MÜLLER"_s);
+    const QString typographic = u"JOSÉ “ZÉ” MÜLLER"_s;
+    const QString typographicRefs = u"JOSÉ &#8220;ZÉ&#8221; MÜLLER"_s;
+    const QString utf16Text = certidao(typographic);
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    // The name in Windows-1252, byte by byte: “ is 0x93 and ” is 0x94 there.
+    const QByteArray windows1252 =
+        certidao(u"@"_s).toLatin1().replace("@", "JOS\xC9 \x93Z\xC9\x94 M\xDCLLER");
+    const QString onus = u"ÔNUS DE JOÃO – “ÀS” 50 €"_s;
     return {
-        {"Ascii", certidao(u"JOAO DA SILVA"_s).toLatin1(), u"JOAO DA SILVA"_s},
-        {"Latin1Accents", certidao(accented).toLatin1(), accented},
-        {"Utf8WithByteOrderMark", QByteArray("\xEF\xBB\xBF") + utf8, accented},
-        {"Utf16WithTypographicQuotes", utf16, u"JOSÉ &#8220;ZÉ&#8221; MÜLLER"_s},
+        {"Ascii", certidao(u"JOAO DA SILVA"_s).toLatin1(), u"JOAO DA SILVA"_s, u"JOAO DA SILVA"_s},
+        {"Latin1Accents", certidao(accented).toLatin1(), accented, accented},
+        {"Utf8WithByteOrderMark", QByteArray("\xEF\xBB\xBF") + utf8, accented, accented},
+        {"Utf16WithTypographicQuotes", utf16, typographicRefs, typographic},
         {"LfOnlyAndOwnDeclaration",
          QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
              certidao(u"ANA"_s).toLatin1().replace("\r\n", "\n"),
-         u"ANA"_s},
+         u"ANA"_s, u"ANA"_s},
+        {"Utf8DeclaredWithoutByteOrderMark", declared("UTF-8", certidao(onus).toUtf8()),
+         u"ÔNUS DE JOÃO &#8211; &#8220;ÀS&#8221; 50 &#8364;"_s, onus},
+        {"Windows1252Declared", declared("windows-1252", windows1252), typographicRefs,
+         typographic},
+        {"Windows1252Undeclared", windows1252, typographicRefs, typographic},
+        {"Latin1Declared", declared("ISO-8859-1", certidao(accented).toLatin1()), accented,
+         accented},
     };
+}
+
+// The text of the first element named `name`, as an XML reader other than the signer's reads it.
+QString elementText(const QByteArray& document, const QString& name) {
+    QXmlStreamReader reader(document);
+    while (reader.readNextStartElement() || !reader.atEnd())
+        if (reader.isStartElement() && reader.name() == name)
+            return reader.readElementText();
+    return u"(não encontrado: %1)"_s.arg(reader.errorString());
 }
 
 class CertificateFileTest : public ::testing::TestWithParam<EncodingCase> {
@@ -98,6 +126,7 @@ TEST_P(CertificateFileTest, SignedFileVerifiesAndAChangedByteDoesNot) {
     const QString text = QString::fromLatin1(bytes);
     EXPECT_TRUE(text.contains(u"<Requerente>"_s + c.expectedName + u"</Requerente>"_s))
         << text.toStdString();
+    EXPECT_EQ(elementText(bytes, u"Requerente"_s), c.text);
     // Lines joined and trimmed; blanks inside a line kept.
     EXPECT_TRUE(text.contains(u"<AssinaturaCertidaoEletronica><Certidao Tipo=\"ONUS REAIS\">"
                               "<Requerente>"_s));
