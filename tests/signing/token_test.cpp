@@ -113,6 +113,8 @@ TEST_F(TokenTest, ListsTheCertificateWithoutThePin) {
 TEST_F(TokenTest, RightPinSignsAFileThatVerifies) {
     const signing::SigningKey key =
         signing::abrirCertificadoToken(kModule, onlyCertificate(), kPin);
+    EXPECT_NO_THROW(
+        signing::checkUsable(key.certificate(), key.key(), key.info().notBefore.addDays(1)));
     const signing::XmlSigner signer(key);
     const QString target = folder_->filePath(u"assinado.xml"_s);
     QFile out(target);
