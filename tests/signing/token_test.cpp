@@ -109,7 +109,7 @@ TEST_F(TokenTest, RightPinSignsAFileThatVerifies) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(signing::signedCertificate(
         "<AssinaturaCertidaoEletronica><Nome>JOS\xC9</Nome></AssinaturaCertidaoEletronica>", signer,
-        QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        kTestMoment));
     out.close();
     QString output;
     EXPECT_TRUE(verifiesWithXmlsec(target, &output)) << output.toStdString();
