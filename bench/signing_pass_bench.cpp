@@ -31,7 +31,8 @@ struct Fixture {
     QString p12;
 
     Fixture() {
-        central_sim::makeSigningCertificates(dir.path(), kPassword);
+        central_sim::makeSigningCertificates(dir.path(), kPassword,
+                                             QDateTime(kToday, QTime(12, 0)));
         p12 = dir.filePath(u"office.p12"_s);
         for (int i = 1; i <= kPairs; ++i)
             documents << demo::certificateXml(u"MARIA DA CONCEIÇÃO %1"_s.arg(i), i);

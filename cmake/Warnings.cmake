@@ -18,8 +18,10 @@ endfunction()
 
 # A test executable per source folder, registered with CTest through gtest_discover_tests.
 # GUI suites get a QApplication (offscreen), the others a QCoreApplication.
+# TIME_BOUND marks a suite that handles material with a validity in time (certificates, signed
+# releases, support codes): the test command runs it again a year ahead.
 function(sondrelia_test name)
-    cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;TIME_BOUND" "" "DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(ARG_GUI)
         set(test_main ${PROJECT_SOURCE_DIR}/tests/main/gui_main.cpp)
@@ -31,6 +33,10 @@ function(sondrelia_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} sondrelia_testkit GTest::gtest GTest::gmock)
     sondrelia_strict(${name})
+    set(labels "")
+    if(ARG_TIME_BOUND)
+        set(labels time-bound)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}")
 endfunction()

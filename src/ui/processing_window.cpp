@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,6 +22,9 @@ constexpr int kButtonMargin = 4;
 TFProcessando::TFProcessando()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FProcessando"));
+    // The newest modal window is the one the window system never blocks: shown over a modal
+    // window, this one still takes the click on "Cancelar" and the keys.
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(kWidth, kHeight);
 
     auto* outer = new QFrame(this);
@@ -71,6 +75,14 @@ void TFProcessando::offerCancel(bool offer) {
     const int inner = kHeight - 2 * kInset;
     label_->resize(label_->width(), offer ? inner - kButtonHeight - kButtonMargin : inner);
     cancel_->setVisible(offer);
+}
+
+void TFProcessando::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && cancel_->isVisible() && cancel_->isEnabled()) {
+        cancel_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 TFProcessando* TFProcessando::find() {

@@ -1,7 +1,9 @@
 #pragma once
 // The small window that stays on top while long work runs: one centred message and, while the
-// program waits on a server, "Cancelar". While it is open no user input reaches the program's
-// other windows (ui::InputBlocker).
+// program waits on a server, "Cancelar" (Escape presses it). While it is open no user input
+// reaches the program's other windows: it is application-modal itself, so the window system hands
+// input to it and to nothing under it, even over a modal window; and events already queued for
+// the others are dropped (ui::InputBlocker).
 
 #include "ui/input_blocker.h"
 
@@ -25,6 +27,9 @@ public:
 
     // The open processing window, found by its name; nullptr when none is open.
     static TFProcessando* find();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* label_;

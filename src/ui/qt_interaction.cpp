@@ -4,7 +4,7 @@
 #include "ui/message_box.h"
 #include "ui/processing_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QThread>
 
@@ -34,14 +34,23 @@ QString QtInteraction::passwordInput(const QString& caption, const QString& prom
 void QtInteraction::processing(bool show, const QString& message) {
     TFProcessando* window = TFProcessando::find();
     if (!show) {
+        if (!window)
+            return;
         delete window;
+        // The keyboard goes back to the window the run started from, whatever the window manager
+        // does with the focus of a window that went away.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->activateWindow();
         return;
     }
-    if (!window)
+    const bool opening = window == nullptr;
+    if (opening)
         window = new TFProcessando;
     window->setMessage(message);
     window->show();
     window->raise();
+    if (opening)
+        window->activateWindow(); // Escape reaches "Cancelar" without a click first
     window->repaint();
     QCoreApplication::processEvents();
 }

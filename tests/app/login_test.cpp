@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/stored_password.h"
 #include "platform/support_code.h"
+#include "testkit/window_input.h"
 #include "ui/icon_colour.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ protected:
         windows.onLogin = [&act](Tdm& module) {
             TFLogin window(module);
             window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             act(module, window);
         };
         start();
@@ -115,7 +118,7 @@ TEST_F(Login, WrongPasswordWarnsClearsAndStays) {
     withLoginWindow([this](Tdm& module, TFLogin& window) {
         window.cbLogin->setCurrentIndex(window.cbLogin->findText(QStringLiteral("ANA")));
         window.edSenha->setText(QStringLiteral("errada"));
-        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        testkit::click(*window.btLogin);
         EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("SENHA INVÁLIDA!")});
         EXPECT_TRUE(window.edSenha->text().isEmpty());
         EXPECT_TRUE(window.isVisible());
@@ -132,7 +135,7 @@ TEST_F(Login, RememberedLoginIsSelectedAndUntickedLoginForgetsIt) {
         EXPECT_EQ(window.cbLogin->currentText(), QStringLiteral("ANA"));
         window.ckSalvar->setChecked(false);
         window.edSenha->setText(QStringLiteral("ana2026"));
-        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        testkit::click(*window.btLogin);
         EXPECT_FALSE(window.isVisible());
     });
     EXPECT_EQ(windows.mains, 1);
@@ -149,7 +152,7 @@ TEST_F(Login, RememberedLoginThatNoLongerExistsLeavesNoSelection) {
         EXPECT_EQ(window.cbLogin->currentIndex(), -1);
         window.cbLogin->setCurrentIndex(window.cbLogin->findText(QStringLiteral("BRUNO")));
         window.edSenha->setText(QStringLiteral("abc"));
-        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        testkit::click(*window.btLogin);
     });
     EXPECT_EQ(workstation("SALVAR").toString(), QStringLiteral("S"));
     EXPECT_EQ(workstation("LOGIN").toString(), QStringLiteral("BRUNO"));
@@ -157,15 +160,13 @@ TEST_F(Login, RememberedLoginThatNoLongerExistsLeavesNoSelection) {
 
 TEST_F(Login, EnterMovesFocusAndEscapeCancels) {
     withLoginWindow([](Tdm& module, TFLogin& window) {
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         window.cbLogin->setFocus();
-        QTest::keyClick(window.cbLogin, Qt::Key_Return);
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
         EXPECT_TRUE(window.edSenha->hasFocus());
-        QTest::keyClick(window.edSenha, Qt::Key_Return);
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
         EXPECT_TRUE(window.btLogin->hasFocus());
         EXPECT_TRUE(window.isVisible()); // Enter in the password does not press "Ok"
-        QTest::keyClick(&window, Qt::Key_Escape);
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Escape));
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(module.vLogin);
     });
@@ -174,16 +175,14 @@ TEST_F(Login, EnterMovesFocusAndEscapeCancels) {
 
 TEST_F(Login, EnterOnTheFocusedOkPressesIt) {
     withLoginWindow([this](Tdm& module, TFLogin& window) {
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         window.cbLogin->setCurrentIndex(window.cbLogin->findText(QStringLiteral("ANA")));
         window.edSenha->setText(QStringLiteral("errada"));
         window.btLogin->setFocus();
-        QTest::keyClick(window.btLogin, Qt::Key_Return);
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
         EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("SENHA INVÁLIDA!")});
         window.edSenha->setText(QStringLiteral("ana2026"));
         window.btLogin->setFocus();
-        QTest::keyClick(window.btLogin, Qt::Key_Enter);
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Enter));
         EXPECT_FALSE(window.isVisible());
         EXPECT_TRUE(module.vLogin);
     });
@@ -201,7 +200,7 @@ TEST_F(Login, AnOlderManagementDatabaseLeavesTheSupportLoginWithOneWarning) {
         EXPECT_EQ(window.cbLogin->itemText(0), QStringLiteral("KELVO"));
         window.cbLogin->setCurrentIndex(0);
         window.edSenha->setText(platform::supportCode(kSupportSecret, kNow));
-        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        testkit::click(*window.btLogin);
         EXPECT_TRUE(module.vLogin);
     });
     EXPECT_EQ(windows.mains, 1);
@@ -232,7 +231,7 @@ TEST_P(LoginOkFailure, ShowsOneWarningAndTheRowsStayAsTheyWere) {
         window.cbLogin->setCurrentIndex(window.cbLogin->findText(QString::fromLatin1(c.login)));
         window.edSenha->setText(QStringLiteral("ana2026"));
         window.ckSalvar->setChecked(true);
-        QTest::mouseClick(window.btLogin, Qt::LeftButton);
+        testkit::click(*window.btLogin);
         ASSERT_EQ(ui.messageTexts().size(), 1);
         EXPECT_TRUE(ui.messageTexts().first().startsWith(c.heading + QStringLiteral("\r\rERRO: ")))
             << ui.messageTexts().first().toStdString();

@@ -45,11 +45,12 @@ STATUSES = [
 ]
 
 
-class ZeepReadsTheWsdl(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory()
-        folder = pathlib.Path(cls.folder.name)
+class Central:
+    """`central-sim serve` on a port the system picks, with its own test certificates."""
+
+    def __init__(self, *options):
+        self.folder = tempfile.TemporaryDirectory()
+        folder = pathlib.Path(self.folder.name)
         central_sim = sys.argv[1]
         subprocess.run([central_sim, "make-certs", str(folder)], check=True)
         seed = folder / "seed.json"
@@ -59,28 +60,40 @@ class ZeepReadsTheWsdl(unittest.TestCase):
         environment = dict(
             os.environ, SONDRELIA_CENTRAL_USER=USER, SONDRELIA_CENTRAL_PASSWORD=PASSWORD
         )
-        cls.server = subprocess.Popen(
+        self.server = subprocess.Popen(
             [central_sim, "serve", "--seed", str(seed), "--cert", str(folder / "server.pem"),
-             "--key", str(folder / "server.key")],
+             "--key", str(folder / "server.key"), *options],
             stdout=subprocess.PIPE, env=environment, text=True)
-        first = cls.server.stdout.readline().split()
+        first = self.server.stdout.readline().split()
         if len(first) != 2 or first[0] != "PORT":
-            cls.server.kill()
+            self.server.kill()
             raise RuntimeError("central-sim did not start")
-        session = requests.Session()
-        session.trust_env = False  # the machine's CA bundle and proxies must not stand in
-        session.verify = str(folder / "ca.pem")
-        cls.transport = zeep.Transport(session=session)
-        cls.wsdl = f"https://127.0.0.1:{first[1]}/Public/Service.svc?Wsdl"
+        self.session = requests.Session()
+        self.session.trust_env = False  # the machine's CA bundle and proxies must not stand in
+        self.session.verify = str(folder / "ca.pem")
+        self.wsdl = f"https://127.0.0.1:{first[1]}/Public/Service.svc?Wsdl"
+
+    def client(self, timeout=300, **options):
+        transport = zeep.Transport(session=self.session, operation_timeout=timeout)
+        return zeep.Client(self.wsdl, transport=transport, **options)
+
+    def stop(self):
+        self.server.terminate()
+        self.server.wait()
+        self.folder.cleanup()
+
+
+class ZeepReadsTheWsdl(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.central = Central()
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.terminate()
-        cls.server.wait()
-        cls.folder.cleanup()
+        cls.central.stop()
 
     def client(self, **options):
-        return zeep.Client(self.wsdl, transport=self.transport, **options)
+        return self.central.client(**options)
 
     def test_service_port_and_operations(self):
         client = self.client()
@@ -88,7 +101,7 @@ class ZeepReadsTheWsdl(unittest.TestCase):
         service = client.wsdl.services["Service"]
         self.assertIn("CustomAuthenticationEndpoint", service.ports)
         port = service.ports["CustomAuthenticationEndpoint"]
-        self.assertEqual(port.binding_options["address"], self.wsdl.split("?")[0])
+        self.assertEqual(port.binding_options["address"], self.central.wsdl.split("?")[0])
         self.assertEqual(sorted(port.binding._operations), sorted(OPERATIONS))
         action = port.binding._operations["listarPedidos"].soapaction
         self.assertEqual(action, "http://tempuri.org/IService/listarPedidos")
@@ -100,6 +113,41 @@ class ZeepReadsTheWsdl(unittest.TestCase):
         self.assertEqual(
             [(r.cd_dominio, r.id_dominio, r.vl_dominio) for r in records],
             [(s["cd_dominio"], s["id_dominio"], s["vl_dominio"]) for s in STATUSES])
+
+
+class FaultsAskedOnTheCommandLine(unittest.TestCase):
+    """`--down-after N` and `--stall`: the central answers N calls, then fails or hangs."""
+
+    def listing(self, client):
+        return client.service.listarPropriedade("LISTAR_STATUS_PEDIDO", "", "")
+
+    def test_down_after_answers_503(self):
+        central = Central("--down-after", "1")
+        try:
+            client = central.client(wsse=zeep.wsse.username.UsernameToken(USER, PASSWORD))
+            self.assertEqual(len(self.listing(client)), len(STATUSES))
+            with self.assertRaises(zeep.exceptions.TransportError) as raised:
+                self.listing(client)
+            self.assertEqual(raised.exception.status_code, 503)
+        finally:
+            central.stop()
+
+    def test_stall_hangs_after_the_calls_it_answers(self):
+        central = Central("--down-after", "1", "--stall")
+        try:
+            client = central.client(
+                timeout=2, wsse=zeep.wsse.username.UsernameToken(USER, PASSWORD))
+            self.assertEqual(len(self.listing(client)), len(STATUSES))
+            with self.assertRaises(requests.exceptions.Timeout):
+                self.listing(client)
+        finally:
+            central.stop()
+
+    def test_a_count_that_is_not_a_number_is_refused(self):
+        result = subprocess.run([sys.argv[1], "serve", "--seed", "s", "--cert", "c", "--key", "k",
+                                 "--down-after", "muitas"], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--down-after", result.stderr)
 
 
 if __name__ == "__main__":

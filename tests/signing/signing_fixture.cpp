@@ -13,7 +13,7 @@ QString certificatesFolder() {
     // RSA keys take a while to make: once for the whole run.
     static const std::unique_ptr<testkit::TempDir> folder = [] {
         auto dir = std::make_unique<testkit::TempDir>();
-        central_sim::makeSigningCertificates(dir->path(), kPassword);
+        central_sim::makeSigningCertificates(dir->path(), kPassword, kTestMoment);
         return dir;
     }();
     return folder->path();
@@ -31,8 +31,10 @@ bool verifiesWithXmlsec(const QString& signedFile, QString* output) {
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
-                            certificate("signing-ca.pem"), signedFile});
+    process.start(program,
+                  {QStringLiteral("--verify"), QStringLiteral("--verification-gmt-time"),
+                   kTestMoment.toString(u"yyyy-MM-dd HH:mm:ss"), QStringLiteral("--trusted-pem"),
+                   certificate("signing-ca.pem"), signedFile});
     if (!process.waitForFinished(60000)) {
         ADD_FAILURE() << "xmlsec1 did not finish";
         return false;

@@ -3,11 +3,8 @@
 
 #include "signing/signing_fixture.h"
 
-#include "platform/clock.h"
 #include "signing/signing_key.h"
 #include "testkit/raised.h"
-
-#include <QFile>
 
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
@@ -48,7 +45,7 @@ TEST(SigningKeyTest, OfficeCertificateOpensWithItsPasswordAndCanSign) {
     const signing::SigningKey key = signing::loadPkcs12(certificate("office.p12"), kPassword);
     EXPECT_EQ(key.info().subject, u"CARTORIO DE TESTES:00000000000191"_s);
     EXPECT_EQ(key.info().issuer, u"Sondrelia AC de assinatura de testes"_s);
-    EXPECT_NO_THROW(signing::checkUsable(key.certificate(), key.key(), platform::now()));
+    EXPECT_NO_THROW(signing::checkUsable(key.certificate(), key.key(), kTestMoment));
 }
 
 TEST(SigningKeyTest, CertificatesThatCannotSignAreRefused) {
@@ -83,7 +80,7 @@ TEST(SigningKeyTest, CertificatesThatCannotSignAreRefused) {
         SCOPED_TRACE(c.name);
         try {
             const signing::SigningKey key = signing::loadPkcs12(c.file, c.password);
-            signing::checkUsable(key.certificate(), key.key(), platform::now());
+            signing::checkUsable(key.certificate(), key.key(), kTestMoment);
             ADD_FAILURE() << "accepted";
         } catch (const platform::Error& e) {
             EXPECT_EQ(e.kind(), platform::ErrorKind::Signing);

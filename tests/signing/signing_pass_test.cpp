@@ -17,7 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QDate kHoje(2026, 12, 15);
+const QDate kHoje = kTestMoment.date();
 const QString kSucesso =
     u"ARQUIVOS GERADOS COM SUCESSO!\r\rA TRANSMISSÃO DEVERÁ SER FEITA PELO MAS."_s;
 
@@ -29,7 +29,7 @@ QByteArray certidao(const char* nome) {
 class SigningPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setClock([] { return QDateTime(kHoje, QTime(10, 0)); });
+        platform::setClock([] { return kTestMoment; });
         QDir(dir_.path()).mkpath(u"ARQUIVOS"_s);
         QDir(dir_.path()).mkpath(u"MAS/ModuloApoioServico/Caixa de Saída"_s);
         pastas_ = signing::pastasAssinatura(dir_.filePath(u"ARQUIVOS/"_s), u"SERVIDOR"_s,

@@ -113,15 +113,14 @@ TEST_F(TokenTest, ListsTheCertificateWithoutThePin) {
 TEST_F(TokenTest, RightPinSignsAFileThatVerifies) {
     const signing::SigningKey key =
         signing::abrirCertificadoToken(kModule, onlyCertificate(), kPin);
-    EXPECT_NO_THROW(
-        signing::checkUsable(key.certificate(), key.key(), key.info().notBefore.addDays(1)));
+    EXPECT_NO_THROW(signing::checkUsable(key.certificate(), key.key(), kTestMoment));
     const signing::XmlSigner signer(key);
     const QString target = folder_->filePath(u"assinado.xml"_s);
     QFile out(target);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(signing::signedCertificate(
         "<AssinaturaCertidaoEletronica><Nome>JOS\xC9</Nome></AssinaturaCertidaoEletronica>", signer,
-        QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        kTestMoment));
     out.close();
     QString output;
     EXPECT_TRUE(verifiesWithXmlsec(target, &output)) << output.toStdString();
@@ -155,7 +154,7 @@ TEST_F(TokenTest, KeyBesideSomeoneElsesCertificateIsRefused) {
     const signing::SigningKey key =
         signing::abrirCertificadoToken(kModule, onlyCertificate(u"TROCADO"_s), kPin);
     try {
-        signing::checkUsable(key.certificate(), key.key(), key.info().notBefore.addDays(1));
+        signing::checkUsable(key.certificate(), key.key(), kTestMoment);
         ADD_FAILURE() << "accepted";
     } catch (const platform::Error& e) {
         EXPECT_EQ(e.text(), u"A CHAVE PRIVADA NÃO CORRESPONDE AO CERTIFICADO \"CARTORIO SEM "

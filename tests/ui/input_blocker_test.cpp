@@ -1,25 +1,29 @@
 #include "ui_fixture.h"
 
 #include "platform/dialogs.h"
+#include "testkit/window_input.h"
 #include "ui/processing_window.h"
 
 #include <QDialog>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include <functional>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
 // A window whose button starts a long run, as "Importar" does: the run shows the processing
-// window and lets pending window messages run once per record.
+// window and lets pending window messages run once per record. It is shown modal, as every window
+// of the program is.
 class RunWindow : public QDialog {
 public:
     RunWindow() : button(new QPushButton(u"Importar"_s, this)) {
         button->setGeometry(10, 10, 100, 30);
         connect(button, &QPushButton::clicked, this, [this] { run(); });
+        setWindowModality(Qt::ApplicationModal);
     }
 
     void run() {
@@ -33,8 +37,11 @@ public:
         TGeral::Processando(false);
     }
 
-    // The clerk clicks "Importar" again, presses Escape and closes the window, all queued.
+    // The clerk clicks "Importar" again and presses Escape on the keyboard; a click and a close
+    // request already queued for the window before the run took the screen come after.
     void duringTheRun() {
+        testkit::click(*button);
+        testkit::pressKey(Qt::Key_Escape);
         const QPointF centre = QRectF(button->rect()).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             QCoreApplication::postEvent(
@@ -42,8 +49,6 @@ public:
                 new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
                                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                 Qt::NoModifier));
-        QCoreApplication::postEvent(
-            this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QCoreApplication::postEvent(this, new QCloseEvent);
     }
 
@@ -51,32 +56,46 @@ public:
     int runs = 0;
 };
 
-class InputDuringARun : public UiTest {};
+class InputDuringARun : public UiTest {
+protected:
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    RunWindow window;
+};
 
 TEST_F(InputDuringARun, ClicksKeysAndCloseRequestsAreDroppedUntilTheRunEnds) {
-    RunWindow window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    QTest::mouseClick(window.button, Qt::LeftButton);
+    testkit::click(*window.button);
     QCoreApplication::processEvents(); // anything still queued after the run
     EXPECT_EQ(window.runs, 1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(qt.processingVisible());
 
     // Once the run is over the window answers again.
-    QTest::mouseClick(window.button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    testkit::click(*window.button);
     EXPECT_EQ(window.runs, 2);
-    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Escape));
     EXPECT_FALSE(window.isVisible());
 }
 
 // While a server is awaited the processing window offers "Cancelar": the one control that still
-// takes a click. The click holds for the rest of the run and goes with the processing window.
-TEST_F(InputDuringARun, CancelarStillTakesAClickWhileEverythingElseIsBlocked) {
-    RunWindow window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+// takes input, over the modal window the run started from. A click or Escape holds for the rest of
+// the run and goes with the processing window.
+struct CancelWay {
+    const char* name;
+    std::function<void(QWidget& cancel)> press;
+};
+
+void PrintTo(const CancelWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class CancelDuringAWait : public InputDuringARun, public testing::WithParamInterface<CancelWay> {};
+
+TEST_P(CancelDuringAWait, CancelarTakesItWhileEverythingElseIsBlocked) {
     TGeral::Processando(true, u"Conectando..."_s);
     TFProcessando* processing = TFProcessando::find();
     ASSERT_NE(processing, nullptr);
@@ -87,11 +106,11 @@ TEST_F(InputDuringARun, CancelarStillTakesAClickWhileEverythingElseIsBlocked) {
     EXPECT_TRUE(qt.keepWaiting());
     EXPECT_TRUE(cancel->isVisible());
     EXPECT_EQ(cancel->text(), u"Cancelar"_s);
-    QTest::mouseClick(window.button, Qt::LeftButton);
+    testkit::click(*window.button);
     EXPECT_EQ(window.runs, 0);
     EXPECT_FALSE(qt.waitCancelled());
 
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    GetParam().press(*cancel);
     EXPECT_TRUE(qt.waitCancelled());
     EXPECT_FALSE(qt.keepWaiting());
     qt.waitOver();
@@ -103,5 +122,12 @@ TEST_F(InputDuringARun, CancelarStillTakesAClickWhileEverythingElseIsBlocked) {
     EXPECT_FALSE(qt.waitCancelled());
     EXPECT_TRUE(qt.keepWaiting());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ClickOrEscape, CancelDuringAWait,
+    testing::Values(CancelWay{"Click", [](QWidget& cancel) { testkit::click(cancel); }},
+                    CancelWay{"Escape",
+                              [](QWidget&) { ASSERT_TRUE(testkit::pressKey(Qt::Key_Escape)); }}),
+    [](const auto& named) { return std::string(named.param.name); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -49,6 +50,7 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(extension);
 }
 
+// Seconds from the moment the certificates are made for.
 struct Validity {
     long fromSeconds;
     long toSeconds;
@@ -61,7 +63,7 @@ const char* const kSigner = "signer";
 
 // A certificate for `key`; self-signed when `issuer` is null.
 Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, Validity validity,
-                  X509* issuer, EVP_PKEY* issuerKey) {
+                  time_t anchor, X509* issuer, EVP_PKEY* issuerKey) {
     Certificate cert(X509_new(), X509_free);
     check(cert != nullptr, "certificate");
     X509_set_version(cert.get(), 2);
@@ -71,8 +73,8 @@ Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, V
     BIGNUM* number = BN_bin2bn(serial, sizeof serial, nullptr);
     BN_to_ASN1_INTEGER(number, X509_get_serialNumber(cert.get()));
     BN_free(number);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), validity.fromSeconds);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), validity.toSeconds);
+    X509_time_adj(X509_getm_notBefore(cert.get()), validity.fromSeconds, &anchor);
+    X509_time_adj(X509_getm_notAfter(cert.get()), validity.toSeconds, &anchor);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
@@ -144,18 +146,20 @@ void writePkcs12(const QString& path, X509* cert, EVP_PKEY* key, const QByteArra
 } // namespace
 
 void makeTestCertificates(const QString& dir) {
+    // TLS peers check validity against the system's clock, never the program's.
+    const time_t anchor = std::time(nullptr);
     const QDir folder(dir);
     const auto path = [&](const char* file) { return folder.filePath(QString::fromLatin1(file)); };
     const Validity current{-day, 825 * day};
 
     const Key caKey = newKey();
-    const Certificate ca =
-        issue(caKey.get(), "Sondrelia CA de testes", nullptr, {-day, 3650 * day}, nullptr, nullptr);
+    const Certificate ca = issue(caKey.get(), "Sondrelia CA de testes", nullptr, {-day, 3650 * day},
+                                 anchor, nullptr, nullptr);
     writePem(path("ca.pem"), ca.get(), nullptr);
 
     const Key rogueKey = newKey();
-    const Certificate rogue =
-        issue(rogueKey.get(), "Autoridade desconhecida", nullptr, current, nullptr, nullptr);
+    const Certificate rogue = issue(rogueKey.get(), "Autoridade desconhecida", nullptr, current,
+                                    anchor, nullptr, nullptr);
 
     struct Leaf {
         const char* base;
@@ -173,21 +177,22 @@ void makeTestCertificates(const QString& dir) {
     for (const Leaf& leaf : leaves) {
         const Key key = newKey();
         const Certificate cert = issue(key.get(), "central simulada", leaf.altNames, leaf.validity,
-                                       leaf.issuer, leaf.issuerKey);
+                                       anchor, leaf.issuer, leaf.issuerKey);
         const QString base = QString::fromLatin1(leaf.base);
         writePem(folder.filePath(base + QStringLiteral(".pem")), cert.get(), nullptr);
         writePem(folder.filePath(base + QStringLiteral(".key")), nullptr, key.get());
     }
 }
 
-void makeSigningCertificates(const QString& dir, const QString& password) {
+void makeSigningCertificates(const QString& dir, const QString& password, const QDateTime& now) {
+    const time_t anchor = now.toSecsSinceEpoch();
     const QDir folder(dir);
     const auto path = [&](const QString& file) { return folder.filePath(file); };
     const QByteArray secret = password.toUtf8();
 
     const Key caKey = newKey();
     const Certificate ca = issue(caKey.get(), "Sondrelia AC de assinatura de testes", nullptr,
-                                 {-day, 3650 * day}, nullptr, nullptr);
+                                 {-day, 3650 * day}, anchor, nullptr, nullptr);
     writePem(path(QStringLiteral("signing-ca.pem")), ca.get(), nullptr);
 
     struct Signer {
@@ -204,8 +209,8 @@ void makeSigningCertificates(const QString& dir, const QString& password) {
     };
     for (const Signer& signer : signers) {
         const Key key = newRsaKey();
-        const Certificate cert =
-            issue(key.get(), signer.commonName, kSigner, signer.validity, ca.get(), caKey.get());
+        const Certificate cert = issue(key.get(), signer.commonName, kSigner, signer.validity,
+                                       anchor, ca.get(), caKey.get());
         const QString base = QString::fromLatin1(signer.base);
         writePkcs12(path(base + QStringLiteral(".p12")), cert.get(),
                     signer.withKey ? key.get() : nullptr, secret);

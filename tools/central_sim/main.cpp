@@ -3,13 +3,16 @@
 //
 //   central-sim make-certs DIR
 //   central-sim serve --seed FILE --cert FILE --key FILE [--port N] [--port-file FILE]
-//                     [--state FILE]
+//                     [--state FILE] [--down-after N] [--stall]
 //
 // `serve` prints "PORT <n>" on its first line once it listens and runs until killed. The
 // central's account is taken from SONDRELIA_CENTRAL_USER and SONDRELIA_CENTRAL_PASSWORD when
 // they are set (the demo's seed carries none, so that no password sits in the repository).
 // With --state, the central starts from that file when it exists (else from the seed) and writes
 // its orders, requirements and messages there after every change; never the account.
+// --down-after N answers every operation call after the first N with 503, as a central that went
+// down; --stall makes those calls hang unanswered instead (alone: from the first call), so that a
+// demo or a test from the shell can show a failing or hanging central.
 
 #include "certificates.h"
 #include "simulated_central.h"
@@ -22,9 +25,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,7 +37,7 @@ namespace {
 int usage() {
     std::fputs("uso: central-sim make-certs DIR\n"
                "     central-sim serve --seed FILE --cert FILE --key FILE [--port N] "
-               "[--port-file FILE] [--state FILE]\n",
+               "[--port-file FILE] [--state FILE] [--down-after N] [--stall]\n",
                stderr);
     return 2;
 }
@@ -71,11 +76,33 @@ void writeState(const QString& path, QJsonObject stored, const central_sim::Cent
     }
 }
 
+// The misbehaviour asked for on the command line; nullopt when a value is not a count.
+std::optional<central_sim::Misbehaviour>
+misbehaviour(const std::map<std::string, QString>& options) {
+    central_sim::Misbehaviour faults;
+    if (options.count("--down-after")) {
+        bool number = false;
+        faults.callsBeforeDown = options.at("--down-after").toInt(&number);
+        if (!number || faults.callsBeforeDown < 0) {
+            return std::nullopt;
+        }
+    }
+    if (options.count("--stall")) {
+        faults.stallWhenDown = true;
+        faults.callsBeforeDown = std::max(faults.callsBeforeDown, 0);
+    }
+    return faults;
+}
+
 int serve(const std::map<std::string, QString>& options) {
     for (const char* required : {"--seed", "--cert", "--key"}) {
         if (!options.count(required)) {
             return usage();
         }
+    }
+    const std::optional<central_sim::Misbehaviour> faults = misbehaviour(options);
+    if (!faults) {
+        return usage();
     }
     const QString stateFile = options.count("--state") ? options.at("--state") : QString();
     QJsonObject seed = readSeed(
@@ -89,6 +116,7 @@ int serve(const std::map<std::string, QString>& options) {
                 {QStringLiteral("password"), qEnvironmentVariable("SONDRELIA_CENTRAL_PASSWORD")}});
     }
     central_sim::SimulatedCentral central(seed, options.at("--cert"), options.at("--key"));
+    central.misbehave(*faults);
     if (!stateFile.isEmpty()) {
         central.onStateChanged([stateFile, stored](const central_sim::CentralState& state) {
             writeState(stateFile, stored, state);
@@ -118,8 +146,15 @@ int main(int argc, char** argv) {
         }
         if (argc >= 2 && std::string(argv[1]) == "serve") {
             std::map<std::string, QString> options;
-            for (int i = 2; i + 1 < argc; i += 2) {
-                options[argv[i]] = QString::fromLocal8Bit(argv[i + 1]);
+            for (int i = 2; i < argc; ++i) {
+                const std::string name = argv[i];
+                if (name == "--stall") {
+                    options[name] = QString();
+                } else if (i + 1 < argc) {
+                    options[name] = QString::fromLocal8Bit(argv[++i]);
+                } else {
+                    return usage();
+                }
             }
             return serve(options);
         }

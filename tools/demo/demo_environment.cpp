@@ -132,8 +132,8 @@ void prepareSigningDemo(const QString& folder) {
     for (const QString& path : {certificates, work, outbox})
         if (!QDir().mkpath(path))
             throw std::runtime_error("cannot create " + path.toStdString());
-    central_sim::makeSigningCertificates(certificates,
-                                         QString::fromLatin1(kDemoCertificatePassword));
+    central_sim::makeSigningCertificates(
+        certificates, QString::fromLatin1(kDemoCertificatePassword), platform::now());
 
     const QDate today = platform::now().date();
     struct Pair {

@@ -7,6 +7,7 @@
 #include "platform/system_info.h"
 #include "requests/windows/pedidos_window.h"
 #include "testkit/firebird.h"
+#include "testkit/window_input.h"
 #include "ui/processing_window.h"
 #include "ui/qt_interaction.h"
 
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace requests_test {
 namespace {
@@ -132,17 +135,20 @@ private:
     ui::QtInteraction qt_;
 };
 
-// The clerk presses "Cancelar" as soon as the processing window offers it.
+// The clerk presses "Cancelar" as soon as the processing window offers it: a click on the button
+// or Escape on the keyboard, delivered through the window system.
+using Cancel = std::function<void(QWidget& cancel)>;
+
 class CancelClicker {
 public:
-    CancelClicker() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+    explicit CancelClicker(Cancel press) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, press] {
             const TFProcessando* processing = TFProcessando::find();
             auto* cancel =
                 processing ? processing->findChild<QPushButton*>(u"btCancelar"_s) : nullptr;
             if (cancel && cancel->isVisible() && !sinceClick.isValid()) {
                 sinceClick.start();
-                QTest::mouseClick(cancel, Qt::LeftButton);
+                press(*cancel);
             }
         });
         timer_.start(20);
@@ -154,12 +160,42 @@ private:
     QTimer timer_;
 };
 
-TEST_F(ImportEndToEnd, CancellingAStalledCentralEndsTheRunAndUndoesOnlyTheOrderInProgress) {
+const struct CancelWay {
+    const char* name;
+    Cancel press;
+} kCancelWays[] = {
+    {"Click", [](QWidget& cancel) { testkit::click(cancel); }},
+    {"Escape", [](QWidget&) { EXPECT_TRUE(testkit::pressKey(Qt::Key_Escape)); }},
+};
+
+void PrintTo(const CancelWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class CancellingAStalledCentral : public ImportEndToEnd,
+                                  public testing::WithParamInterface<CancelWay> {
+protected:
+    // The central answers `answered` operation calls, then hangs.
+    void hangAfter(int answered) {
+        central_sim::Misbehaviour hang;
+        hang.callsBeforeDown = answered;
+        hang.stallWhenDown = true;
+        central->misbehave(hang);
+    }
+    // Shown as the program shows it: modal, so the window system's modality applies.
+    static void showModal(QWidget& window) {
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+TEST_P(CancellingAStalledCentral, ImportEndsWithinASecondAndUndoesOnlyTheOrderInProgress) {
     QString first, second;
     withDataModule([&](Tdm& dm) {
         TFPrincipal main(dm);
         TFPedidos window(pedidosInput(dm));
-        window.show();
+        showModal(window);
         window.pkData1->setDate(QDate(2017, 5, 10));
         window.pkData2->setDate(QDate(2017, 5, 11));
         window.SbConsultar->click();
@@ -171,14 +207,11 @@ TEST_F(ImportEndToEnd, CancellingAStalledCentralEndsTheRunAndUndoesOnlyTheOrderI
         ASSERT_TRUE(first == kPaid || first == kFree) << first.toStdString();
 
         // The central takes the first order's status and hangs on the second's.
-        central_sim::Misbehaviour hang;
-        hang.callsBeforeDown = 1;
-        hang.stallWhenDown = true;
-        central->misbehave(hang);
+        hangAfter(1);
         OnScreenProcessing screen;
         const platform::ScopedInteraction onScreen(screen);
-        const CancelClicker clerk;
-        window.SbImportar->click();
+        const CancelClicker clerk(GetParam().press);
+        testkit::click(*window.SbImportar);
 
         ASSERT_TRUE(clerk.sinceClick.isValid());
         EXPECT_LT(clerk.sinceClick.elapsed(), 1000);
@@ -195,6 +228,47 @@ TEST_F(ImportEndToEnd, CancellingAStalledCentralEndsTheRunAndUndoesOnlyTheOrderI
     EXPECT_FALSE(stored(second, "ID_PEDIDO").isValid());
     EXPECT_NE(centralStatus(second), u"EM EXECUÇÃO CARTÓRIO"_s);
 }
+
+// A stalled listing and a stalled refresh of the reference tables end the same way.
+TEST_P(CancellingAStalledCentral, ListingAndTableRefreshEndWithinASecond) {
+    withDataModule([&](Tdm& dm) {
+        TFPrincipal main(dm);
+        showModal(main);
+        TFPedidos window(pedidosInput(dm));
+        window.pkData1->setDate(QDate(2017, 5, 10));
+        window.pkData2->setDate(QDate(2017, 5, 11));
+        hangAfter(0);
+        OnScreenProcessing screen;
+        const platform::ScopedInteraction onScreen(screen);
+        const struct {
+            const char* name;
+            std::function<void()> start;
+            QString message;
+        } stalls[] = {
+            {"Listing",
+             [&] {
+                 showModal(window);
+                 testkit::click(*window.SbConsultar);
+             },
+             u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: "_s + platform::waitCancelledText()},
+            {"Tables", [&] { main.miAtualizarTabelas->trigger(); }, platform::waitCancelledText()},
+        };
+        for (const auto& stall : stalls) {
+            SCOPED_TRACE(stall.name);
+            screen.clear();
+            const CancelClicker clerk(GetParam().press);
+            stall.start();
+            ASSERT_TRUE(clerk.sinceClick.isValid());
+            EXPECT_LT(clerk.sinceClick.elapsed(), 1000);
+            EXPECT_EQ(screen.messageTexts(), QStringList{stall.message});
+            EXPECT_EQ(TFProcessando::find(), nullptr);
+        }
+        EXPECT_EQ(window.Grid->model()->rowCount(), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ClickOrEscape, CancellingAStalledCentral, testing::ValuesIn(kCancelWays),
+                         [](const auto& named) { return std::string(named.param.name); });
 
 } // namespace
 } // namespace requests_test

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/scripted_interaction.h"
+#include "testkit/window_input.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -24,12 +25,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QDate kHoje(2026, 12, 15);
+const QDate kHoje = kTestMoment.date();
 
 class AssinaturaWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setClock([] { return QDateTime(kHoje, QTime(9, 30)); });
+        platform::setClock([] { return kTestMoment; });
         pastas_ = signing::pastasAssinatura(dir_.filePath(u"ARQUIVOS/"_s), {}, {},
                                             dir_.filePath(u"MAS"_s));
         QDir().mkpath(pastas_.trabalho);
@@ -116,20 +117,21 @@ TEST_F(AssinaturaWindowTest, EnterMovesToTheEndDateThenRefreshesAndEscapeCloses)
     const auto window = abrir();
     window->pkData1->setDate(kHoje.addDays(-10));
     window->pkData1->setFocus();
-    QTest::keyClick(window->pkData1, Qt::Key_Return);
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
     EXPECT_TRUE(window->pkData2->hasFocus());
-    QTest::keyClick(window->pkData2, Qt::Key_Enter);
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Enter));
     EXPECT_EQ(column(*window->G1).size(), 4);
 
     QSignalSpy finished(window.get(), &QDialog::finished);
-    QTest::keyClick(window->G1, Qt::Key_Escape);
+    window->G1->setFocus();
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Escape));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(AssinaturaWindowTest, SigningButtonSignsThePairsAndShowsWhatIsLeft) {
     const auto window = abrir();
-    QTest::mouseClick(window->SbJoin, Qt::LeftButton);
+    testkit::click(*window->SbJoin);
     EXPECT_EQ(ui_.messageTexts(),
               QStringList{u"ARQUIVOS GERADOS COM SUCESSO!\r\rA TRANSMISSÃO DEVERÁ SER FEITA PELO "
                           "MAS."_s});
