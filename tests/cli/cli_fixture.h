@@ -61,6 +61,9 @@ public:
     // stamped at the central), every act of the register systems, requirement and log line.
     QStringList officeRows();
     QString centralStatus(const QString& cerp) const;
+    // Replaces what the regular expression matches in a file of the installation, keeping the
+    // file's permissions.
+    static void rewrite(const QString& file, const QString& pattern, const QString& text);
     // The central answers this many more operation calls, then is down (HTTP 503).
     void centralDownAfter(int calls);
     int centralCalls(const char* operation) const;
