@@ -33,9 +33,12 @@ int reportMigration(const Tdm& dm, const Command& command, std::optional<int> ve
                                .arg(kSchemaVersion));
         return kDone;
     }
-    QString reason = u"A ATUALIZAÇÃO DO BANCO DE DADOS SONDRELIA PAROU NA VERSÃO %1 (ESTAVA NA "
-                     u"%2); CADA PASSO FEITO FICOU GRAVADO INTEIRO."_s.arg(dm.vVersaoAtual)
-                         .arg(from);
+    QString reason =
+        from == dm.vVersaoAtual
+            ? u"A ATUALIZAÇÃO DO BANCO DE DADOS SONDRELIA NÃO PASSOU DA VERSÃO %1."_s.arg(from)
+            : u"A ATUALIZAÇÃO DO BANCO DE DADOS SONDRELIA PAROU NA VERSÃO %1 (ESTAVA NA %2); CADA "
+              u"PASSO FEITO FICOU GRAVADO INTEIRO."_s.arg(dm.vVersaoAtual)
+                  .arg(from);
     if (dm.vVersaoAtual == 9)
         reason += u"\nA PASSAGEM PARA A VERSÃO 10 PRECISA DO SISTEMA FECHADO EM TODAS AS OUTRAS "
                   u"MÁQUINAS: FECHE-O E RODE sondrelia-cli migrate --confirm-closed."_s;
