@@ -20,9 +20,6 @@ namespace {
 using namespace db::migrations;
 
 const QString kManagementOutdated = QStringLiteral("POR FAVOR, ATUALIZE O KELVO GERENCIAL!");
-const QString kCloseOtherWorkstations =
-    QStringLiteral("PARA CONCLUIR A ATUALIZAÇÃO DEVE SE FECHAR O \"KELVO Sondrelia\" EM TODAS AS "
-                   "MÁQUINAS.\r\rCONFIRMA A ATUALIZAÇÃO");
 const QString kOtherWorkstationsAttached =
     QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR, VERIFIQUE SE EXISTEM OUTROS USUÁRIOS CONECTADOS "
                    "NO SISTEMA.");

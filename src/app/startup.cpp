@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "db/local_adjustments.h"
+#include "db/local_schema.h"
 #include "db/location_params.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
@@ -32,6 +33,31 @@ void registerWorkstation(Tdm& dm) {
     dm.eMaquinas.first();
 }
 
+// What keeps Config.ini from giving a database's location, naming the file; empty when it gives
+// one. Without it the connection would fail on an empty file name that says nothing.
+QString configFault(const platform::IniFile& config, const QString& path, const QString& key) {
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("O ARQUIVO \"%1\" NÃO FOI ENCONTRADO.").arg(path);
+    if (!config.exists())
+        return QStringLiteral("O ARQUIVO \"%1\" NÃO PÔDE SER LIDO.").arg(path);
+    if (config.value(QStringLiteral("DATABASE"), key).trimmed().isEmpty())
+        return QStringLiteral("O ARQUIVO \"%1\" NÃO TEM A CHAVE %2 NA SEÇÃO [DATABASE].")
+            .arg(path, key);
+    return {};
+}
+
+// Connects to the location Config.ini gives under the key; throws platform::Error naming the
+// file when it gives none.
+void connectTo(db::Connection& connection, const platform::IniFile& config,
+               const QString& configPath, const QString& key, const QString& user,
+               const QString& password) {
+    if (const QString fault = configFault(config, configPath, key); !fault.isEmpty())
+        throw platform::Error(platform::ErrorKind::Settings, fault);
+    connection.setParams(
+        db::paramsForLocation(config.value(QStringLiteral("DATABASE"), key), user, password, kIso));
+    connection.connect();
+}
+
 } // namespace
 
 void Tdm::DataModuleCreate(StartupWindows& windows) {
@@ -46,18 +72,16 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
 
     // 2, 3. Library files, then Config.ini beside the executable.
     TGeral::VerificarDlls(TGeral::DiretorioExe());
-    const auto config =
-        platform::IniFile::load(TGeral::DiretorioExe() + QStringLiteral("Config.ini"));
+    const QString configPath = TGeral::DiretorioExe() + QStringLiteral("Config.ini");
+    const auto config = platform::IniFile::load(configPath);
     const QString section = QStringLiteral("DATABASE");
 
     // 4 to 6. The local database.
     vHash = config.value(section, QStringLiteral("HASH")) == QStringLiteral("S");
     const QString password = vHash ? settings.hardenedPassword : settings.defaultPassword;
     try {
-        FDCertidao.setParams(
-            db::paramsForLocation(config.value(section, QStringLiteral("SONDRELIA")),
-                                  settings.adminUser, password, kIso));
-        FDCertidao.connect();
+        connectTo(FDCertidao, config, configPath, QStringLiteral("SONDRELIA"), settings.adminUser,
+                  password);
     } catch (const platform::Error& e) {
         TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
                                      "SONDRELIA!\r\rERRO: ") +
@@ -68,10 +92,8 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
 
     // 7, 8. The management database and the office's records.
     try {
-        FDGerencial.setParams(
-            db::paramsForLocation(config.value(section, QStringLiteral("GERENCIAL")),
-                                  settings.adminUser, FDCertidao.params().password, kIso));
-        FDGerencial.connect();
+        connectTo(FDGerencial, config, configPath, QStringLiteral("GERENCIAL"), settings.adminUser,
+                  FDCertidao.params().password);
         reloadManagementRecords();
         const auto aliquota = gParametros.field(QStringLiteral("ALIQUOTA_ISS"));
         const double rate = aliquota.isNull() ? 0.0 : aliquota.toDouble();
@@ -98,7 +120,13 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         return;
     }
 
-    // 10. The migrations that bring the database to the current version.
+    // 10. The migrations that bring the database to the current version, when the front end lets
+    // them run.
+    if (vVersaoAtual >= db::kFirstLocalSchemaVersion && vVersaoAtual < kSchemaVersion &&
+        !windows.upgradeAccepted(*this)) {
+        terminated = true;
+        return;
+    }
     if (!AtualizarBancoLocal()) {
         terminated = true;
         return;

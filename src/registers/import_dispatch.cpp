@@ -115,7 +115,7 @@ bool shouldMarkStatus() {
     if (!platform::markerExists(platform::kMarkerSupportLogin))
         return true;
     TGeral::Processando(false);
-    return TGeral::Pergunta(u"MARCAR STATUS"_s);
+    return TGeral::Pergunta(kMarkStatusQuestion);
 }
 
 // What a run leaves to tell the clerk at its end.

@@ -30,6 +30,10 @@
 
 namespace registers {
 
+// Asked for each order when the support marker file is on this machine: whether the central is
+// told that the order is being carried out.
+inline const QString kMarkStatusQuestion = QStringLiteral("MARCAR STATUS");
+
 struct DispatchInput {
     db::Connection& local; // FDCertidao
     ImportContext& context;

@@ -8,6 +8,7 @@
 #include <openssl/bn.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <memory>
 
@@ -82,6 +83,15 @@ QByteArray identifier(const PKCS11_CERT& cert) {
     return QByteArray(reinterpret_cast<const char*>(cert.id), static_cast<qsizetype>(cert.id_len));
 }
 
+// A certificate that signs documents, as opposed to the authorities a card may carry beside it.
+bool assina(X509* certificate) {
+    if (X509_check_ca(certificate) != 0)
+        return false;
+    if ((X509_get_extension_flags(certificate) & EXFLAG_KUSAGE) == 0)
+        return true;
+    return (X509_get_key_usage(certificate) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) != 0;
+}
+
 } // namespace
 
 QList<CertificadoToken> listarCertificadosToken(const QString& modulePath) {
@@ -91,7 +101,7 @@ QList<CertificadoToken> listarCertificadosToken(const QString& modulePath) {
         PKCS11_SLOT& slot = module->slotList[s];
         for (PKCS11_CERT* cert : certificates(slot))
             list.append({QString::fromUtf8(slot.token->label).trimmed(), static_cast<int>(s),
-                         identifier(*cert), describe(cert->x509)});
+                         identifier(*cert), describe(cert->x509), assina(cert->x509)});
     }
     return list;
 }

@@ -16,6 +16,7 @@ struct CertificadoToken {
     int slot = 0;  // position of its slot in the module's list
     QByteArray id; // the certificate's identifier on the token
     CertificateInfo info;
+    bool assinatura = false; // an end certificate whose key usage allows signing (no authority)
 };
 
 // Every certificate on every token the module sees. Throws platform::Error when the module cannot

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace clitest {
 
@@ -34,8 +35,11 @@ QString rowText(db::Statement& statement, const QStringList& leftOut) {
 
 Outcome runProgram(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment) {
+    // The office's zone, whatever the machine's: the central's instants become the office's dates.
+    QProcessEnvironment officeZone = environment;
+    officeZone.insert(u"TZ"_s, u"America/Sao_Paulo"_s);
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(officeZone);
     process.start(program, arguments);
     process.closeWriteChannel();
     if (!process.waitForFinished(120000))
@@ -76,12 +80,7 @@ void CliTest::SetUp() {
     copyFolder(demo_.folder, folder);
     env = {QDir(folder).absolutePath(),
            QDir(folder).absoluteFilePath(QString::fromLatin1(platform::kInstallationSettingsFile))};
-    QFile config(env.folder + u"/Config.ini"_s);
-    ASSERT_TRUE(config.open(QIODevice::ReadWrite));
-    const QByteArray text = config.readAll().replace(demo_.folder.toUtf8(), env.folder.toUtf8());
-    config.resize(0);
-    config.write(text);
-    config.close();
+    rewrite(env.folder + u"/Config.ini"_s, QRegularExpression::escape(demo_.folder), env.folder);
     const auto file = [this](const char* name) {
         return env.folder + u"/"_s + QString::fromLatin1(name);
     };
@@ -188,6 +187,15 @@ QStringList CliTest::officeRows() {
         read.commit();
     }
     return rows;
+}
+
+void CliTest::rewrite(const QString& file, const QString& pattern, const QString& text) {
+    QFile content(file);
+    ASSERT_TRUE(content.open(QIODevice::ReadWrite));
+    QString replaced = QString::fromUtf8(content.readAll());
+    replaced.replace(QRegularExpression(pattern), text);
+    content.resize(0);
+    content.write(replaced.toUtf8());
 }
 
 QString CliTest::centralStatus(const QString& cerp) const {

@@ -36,6 +36,7 @@ struct Outcome {
 };
 
 // The program alone, outside any installation: for what it must refuse before opening anything.
+// It runs in the office's zone (Rio de Janeiro), whatever the machine's.
 Outcome
 runProgram(const QString& program, const QStringList& arguments,
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
@@ -61,6 +62,9 @@ public:
     // stamped at the central), every act of the register systems, requirement and log line.
     QStringList officeRows();
     QString centralStatus(const QString& cerp) const;
+    // Replaces what the regular expression matches in a file of the installation, keeping the
+    // file's permissions.
+    static void rewrite(const QString& file, const QString& pattern, const QString& text);
     // The central answers this many more operation calls, then is down (HTTP 503).
     void centralDownAfter(int calls);
     int centralCalls(const char* operation) const;

@@ -1,13 +1,16 @@
 #include "cli_fixture.h"
 
+#include "app/startup.h"
 #include "arguments.h"
 #include "commands.h"
 #include "console_interaction.h"
 #include "platform/dialogs.h"
 #include "platform/marker_files.h"
+#include "registers/import_dispatch.h"
 #include "testkit/printers.h"
 #include "testkit/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,6 +38,7 @@ struct UsageCase {
     const char* name;
     QStringList arguments;
     const char* message;
+    const char* secret = nullptr; // typed in the wrong place: never repeated
 };
 
 // Test names show the case's name.
@@ -50,6 +54,9 @@ TEST_P(BadUsage, ExitsWithCodeTwoAndSaysWhatIsWrong) {
     EXPECT_EQ(outcome.exitCode, cli::kBadUsage);
     EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(c.message))) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.out.isEmpty());
+    if (c.secret) {
+        EXPECT_FALSE(outcome.err.contains(QString::fromUtf8(c.secret)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,13 +96,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"sync"_s, u"--from"_s, u"hoje"_s, u"--to"_s, u"hoje"_s, u"--mark-status"_s,
                    u"sim"_s, u"--user"_s, u"ANA"_s},
                   "O COMANDO sync NÃO ACEITA A OPÇÃO --mark-status"},
-        UsageCase{"SigningNotYetThere",
-                  {u"sign"_s, u"--user"_s, u"ANA"_s},
-                  "O COMANDO sign AINDA NÃO EXISTE"}),
+        UsageCase{"UnknownOptionCarryingASecret",
+                  {u"check"_s, u"--passwd=segredo123"_s},
+                  "OPÇÃO DESCONHECIDA: --passwd",
+                  "segredo123"},
+        UsageCase{"StrayArgumentAfterASwitch",
+                  {u"migrate"_s, u"--confirm-closed"_s, u"segredo123"_s},
+                  "ARGUMENTO INESPERADO NA POSIÇÃO 3.",
+                  "segredo123"},
+        UsageCase{"PinOnTheCommandLine",
+                  {u"sign"_s, u"--from"_s, u"hoje"_s, u"--to"_s, u"hoje"_s, u"--pfx"_s, u"a1.pfx"_s,
+                   u"--user"_s, u"ANA"_s, u"--pin"_s, u"8642"_s},
+                  "O PIN DO CERTIFICADO NÃO PODE SER DADO NA LINHA DE COMANDO",
+                  "8642"},
+        UsageCase{"SigningWithoutACertificate",
+                  {u"sign"_s, u"--from"_s, u"hoje"_s, u"--to"_s, u"hoje"_s, u"--user"_s, u"ANA"_s},
+                  "PRECISA DE --pfx ARQUIVO OU DE --pkcs11"},
+        UsageCase{"TokenCertificateWithAFile",
+                  {u"sign"_s, u"--from"_s, u"hoje"_s, u"--to"_s, u"hoje"_s, u"--pfx"_s, u"a1.pfx"_s,
+                   u"--cert"_s, u"01"_s, u"--user"_s, u"ANA"_s},
+                  "USE-A COM --pkcs11"},
+        UsageCase{"ConfirmationForAnotherCommand",
+                  {u"import"_s, u"--from"_s, u"hoje"_s, u"--to"_s, u"hoje"_s, u"--confirm-closed"_s,
+                   u"--user"_s, u"ANA"_s},
+                  "O COMANDO import NÃO ACEITA A OPÇÃO --confirm-closed"},
+        UsageCase{"MigrateTakesNoClerk",
+                  {u"migrate"_s, u"--user"_s, u"ANA"_s},
+                  "O COMANDO migrate NÃO ACEITA A OPÇÃO --user"}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST(CliHelp, EveryCommandHasItsOwnHelp) {
-    for (const char* command : {"check", "list", "import", "sync", "resend", "status"}) {
+    for (const char* command :
+         {"check", "list", "import", "sync", "resend", "status", "sign", "migrate"}) {
         const Outcome outcome = runProgram(QString::fromUtf8(SONDRELIA_CLI),
                                            {QString::fromLatin1(command), u"--help"_s});
         EXPECT_EQ(outcome.exitCode, cli::kDone) << command;
@@ -107,8 +139,13 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
     EXPECT_TRUE(tables.out.startsWith(u"Uso: sondrelia-cli tables refresh"_s));
     const Outcome general = runProgram(QString::fromUtf8(SONDRELIA_CLI), {u"--help"_s});
     EXPECT_EQ(general.exitCode, cli::kDone);
-    EXPECT_TRUE(general.out.contains(u"Códigos de saída: 0 concluído; 1 falhou sem nada mudar; "
-                                     u"2 uso incorreto;\n3 concluído em parte"_s));
+    EXPECT_TRUE(general.out.contains(u"Códigos de saída: 0 concluído; 1 falhou"_s));
+    // Nothing asked is a complaint: the usage on standard error.
+    const Outcome nothing = runProgram(QString::fromUtf8(SONDRELIA_CLI), {});
+    EXPECT_EQ(nothing.exitCode, cli::kBadUsage);
+    EXPECT_TRUE(nothing.out.isEmpty());
+    EXPECT_TRUE(nothing.err.startsWith(u"Uso: sondrelia-cli COMANDO"_s))
+        << nothing.err.toStdString();
 }
 
 TEST(CliDates, TheOfficesFormIsoAndWordsForScheduledRuns) {
@@ -145,13 +182,63 @@ TEST(CliMarkStatus, WithTheMarkerFileTheAnswerIsRequiredAndUsed) {
         EXPECT_EQ(*command.markStatus, answer);
         std::FILE* sink = std::tmpfile();
         cli::ConsoleInteraction console(sink);
-        console.answerQuestions(*command.markStatus);
+        console.answer(registers::kMarkStatusQuestion, *command.markStatus);
         const platform::ScopedInteraction seam(console);
         EXPECT_EQ(TGeral::Pergunta(u"MARCAR STATUS"_s), answer);
         EXPECT_EQ(console.messages(), QStringList{u"MARCAR STATUS?"_s});
+        EXPECT_TRUE(console.stopReason().isEmpty());
         std::fclose(sink);
     }
     platform::setMarkerFolder({});
+}
+
+// An option answers its own question only; the same question coming back after the same messages
+// is not answered again, while one asked for each order, as the progress moves, always is.
+TEST(CliQuestions, EachOptionAnswersItsOwnQuestionAndNoneRepeatsWithoutEnd) {
+    struct Step {
+        QString question;
+        QString shown; // a warning or, with progress, the processing window's text; or nothing
+        bool progress = false;
+    };
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+        QList<bool> answers;
+        bool stopped;
+    };
+    const QString mark = registers::kMarkStatusQuestion;
+    const Case cases[] = {
+        {"MarkStatusDoesNotConfirmTheUpgrade", {{kCloseOtherWorkstations, {}}}, {false}, true},
+        {"TheSameQuestionAfterTheSameWarning",
+         {{mark, u"AVISO"_s}, {mark, u"AVISO"_s}, {mark, {}}},
+         {true, true, false},
+         true},
+        {"OnceForEachOrderAsTheProgressMoves",
+         {{mark, u"Importando: 2/4"_s, true},
+          {mark, u"Importando: 3/4"_s, true},
+          {mark, u"Importando: 4/4"_s, true},
+          {mark, {}}},
+         {true, true, true, true},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* sink = std::tmpfile();
+        cli::ConsoleInteraction console(sink);
+        console.answer(registers::kMarkStatusQuestion, true);
+        const platform::ScopedInteraction seam(console);
+        QList<bool> answers;
+        for (const Step& step : c.steps) {
+            answers << TGeral::Pergunta(step.question);
+            if (step.progress)
+                TGeral::Processando(true, step.shown);
+            else if (!step.shown.isEmpty())
+                TGeral::Aviso(step.shown);
+        }
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(!console.stopReason().isEmpty(), c.stopped);
+        std::fclose(sink);
+    }
 }
 
 TEST_F(CliTest, CheckShowsTheInstallationAndSucceedsOnlyWhenTheCentralAnswers) {
@@ -191,6 +278,10 @@ TEST_F(CliTest, ListGivesThePaidOrdersOfTheRangeAsJsonKeyedByTheOrderColumns) {
     EXPECT_EQ(first.value(u"ATO_GRATUITO"_s).toString(), u"N"_s);
     EXPECT_TRUE(first.contains(u"ID_ATO"_s));
     EXPECT_TRUE(first.value(u"ID_ATO"_s).isNull());
+    // An empty value is null, never an empty text.
+    for (const auto& row : rows)
+        for (const auto& value : row.toObject())
+            EXPECT_FALSE(value.isString() && value.toString().isEmpty());
     // Listing writes nothing.
     EXPECT_EQ(scalar("SONDRELIA", u"SELECT COUNT(*) FROM PEDIDOS"_s).toInt(), 0);
 
@@ -389,7 +480,26 @@ INSTANTIATE_TEST_SUITE_P(
                      [](CliTest& fixture, QStringList&, QProcessEnvironment&) {
                          QFile::remove(fixture.env.folder + u"/Config.ini"_s);
                      },
-                     "NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS SONDRELIA!"},
+                     "/Config.ini\" NÃO FOI ENCONTRADO."},
+        BadInputCase{"ConfigIniUnreadable",
+                     [](CliTest& fixture, QStringList&, QProcessEnvironment&) {
+                         QFile::remove(fixture.env.folder + u"/Config.ini"_s);
+                         QDir().mkpath(fixture.env.folder + u"/Config.ini"_s);
+                     },
+                     "/Config.ini\" NÃO PÔDE SER LIDO."},
+        BadInputCase{"ConfigIniGarbled",
+                     [](CliTest& fixture, QStringList&, QProcessEnvironment&) {
+                         QFile config(fixture.env.folder + u"/Config.ini"_s);
+                         config.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                         config.write(QByteArray("\x00\xff\xfe[DATA", 8));
+                     },
+                     "/Config.ini\" NÃO TEM A CHAVE SONDRELIA NA SEÇÃO [DATABASE]."},
+        BadInputCase{"ConfigIniWithoutTheManagementDatabase",
+                     [](CliTest& fixture, QStringList&, QProcessEnvironment&) {
+                         CliTest::rewrite(fixture.env.folder + u"/Config.ini"_s,
+                                          u"(?m)^GERENCIAL=.*$"_s, {});
+                     },
+                     "NÃO TEM A CHAVE GERENCIAL NA SEÇÃO [DATABASE]."},
         BadInputCase{"SettingsReadableByOthers",
                      [](CliTest& fixture, QStringList&, QProcessEnvironment&) {
                          QFile::setPermissions(fixture.env.settingsFile, QFile::ReadOwner |

@@ -8,86 +8,32 @@
 #include "signing/token.h"
 #include "signing/xml_signer.h"
 #include "testkit/raised.h"
+#include "testkit/softhsm_token.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-
-#include <libp11.h>
-#include <openssl/pem.h>
 
 namespace signing_test {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kModule = u"/usr/lib/softhsm/libsofthsm2.so"_s;
+const QString kModule = testkit::kSoftHsmModule;
 const QString kPin = u"4321"_s;
-
-void run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStandardPaths::findExecutable(program), arguments);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
-}
-
-// A certificate stored beside the key (same identifier), as a card issuer does.
-void storeCertificate(const char* token, const char* pemFile) {
-    PKCS11_CTX* context = PKCS11_CTX_new();
-    ASSERT_EQ(PKCS11_CTX_load(context, kModule.toLocal8Bit().constData()), 0);
-    PKCS11_SLOT* slotList = nullptr;
-    unsigned int count = 0;
-    ASSERT_EQ(PKCS11_enumerate_slots(context, &slotList, &count), 0);
-    PKCS11_SLOT* slot = nullptr;
-    for (unsigned int i = 0; i < count && slot == nullptr; ++i)
-        if (slotList[i].token && qstrcmp(slotList[i].token->label, token) == 0)
-            slot = &slotList[i];
-    ASSERT_NE(slot, nullptr);
-    ASSERT_EQ(PKCS11_open_session(slot, 1), 0);
-    ASSERT_EQ(PKCS11_login(slot, 0, kPin.toLatin1().constData()), 0);
-    FILE* pem = fopen(certificate(pemFile).toLocal8Bit().constData(), "r");
-    ASSERT_NE(pem, nullptr);
-    X509* cert = PEM_read_X509(pem, nullptr, nullptr, nullptr);
-    fclose(pem);
-    unsigned char id[] = {0x01};
-    char label[] = "office";
-    EXPECT_EQ(PKCS11_store_certificate(slot->token, cert, label, id, sizeof id, nullptr), 0);
-    X509_free(cert);
-    PKCS11_release_all_slots(context, slotList, count);
-    PKCS11_CTX_unload(context);
-    PKCS11_CTX_free(context);
-}
 
 class TokenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<testkit::TempDir>();
-        const QString tokens = folder_->filePath(u"tokens"_s);
-        QDir().mkpath(tokens);
-        const QString config = folder_->filePath(u"softhsm2.conf"_s);
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            (u"directories.tokendir = "_s + tokens + u"\nobjectstore.backend = file\n"_s).toUtf8());
-        file.close();
-        qputenv("SOFTHSM2_CONF", config.toLocal8Bit());
         // The office's card, and a card where the office's key sits beside someone else's
         // certificate under the same identifier.
-        for (const auto& [token, pem] :
-             {std::pair{"CARTORIO", "office.pem"}, std::pair{"TROCADO", "office-nokey.pem"}}) {
-            const QString label = QString::fromLatin1(token);
-            run(u"softhsm2-util"_s, {u"--init-token"_s, u"--free"_s, u"--label"_s, label,
-                                     u"--pin"_s, kPin, u"--so-pin"_s, u"87654321"_s});
-            run(u"softhsm2-util"_s,
-                {u"--import"_s, certificate("office.key"), u"--token"_s, label, u"--label"_s,
-                 u"office"_s, u"--id"_s, u"01"_s, u"--pin"_s, kPin});
-            storeCertificate(token, pem);
-        }
+        token_ = std::make_unique<testkit::SoftHsmToken>(folder_->path(), u"CARTORIO"_s, kPin);
+        token_->store(certificate("office.key"), certificate("office.pem"), u"01"_s);
+        token_->addToken(u"TROCADO"_s);
+        token_->store(certificate("office.key"), certificate("office-nokey.pem"), u"01"_s,
+                      u"TROCADO"_s);
     }
     static void TearDownTestSuite() {
-        qunsetenv("SOFTHSM2_CONF");
+        token_.reset();
         folder_.reset();
     }
 
@@ -99,15 +45,18 @@ protected:
     }
 
     static std::unique_ptr<testkit::TempDir> folder_;
+    static std::unique_ptr<testkit::SoftHsmToken> token_;
 };
 
 std::unique_ptr<testkit::TempDir> TokenTest::folder_;
+std::unique_ptr<testkit::SoftHsmToken> TokenTest::token_;
 
 TEST_F(TokenTest, ListsTheCertificateWithoutThePin) {
     const signing::CertificadoToken certificado = onlyCertificate();
     EXPECT_EQ(certificado.token, u"CARTORIO"_s);
     EXPECT_EQ(certificado.info.subject, u"CARTORIO DE TESTES:00000000000191"_s);
     EXPECT_EQ(certificado.info.issuer, u"Sondrelia AC de assinatura de testes"_s);
+    EXPECT_TRUE(certificado.assinatura);
 }
 
 TEST_F(TokenTest, RightPinSignsAFileThatVerifies) {

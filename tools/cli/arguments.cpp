@@ -9,11 +9,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Options that take values; every other option is a switch.
-const QStringList kWithValues{u"from"_s,        u"to"_s,   u"cerp"_s,
-                              u"mark-status"_s, u"user"_s, u"password-file"_s};
-const QStringList kSwitches{u"help"_s, u"json"_s};
+const QStringList kWithValues{u"from"_s,          u"to"_s,  u"cerp"_s, u"mark-status"_s, u"user"_s,
+                              u"password-file"_s, u"pfx"_s, u"cert"_s, u"pin-file"_s};
+const QStringList kSwitches{u"help"_s, u"json"_s, u"pkcs11"_s, u"confirm-closed"_s};
 // Secrets must never be typed where other users and the shell's history can read them.
-const QStringList kSecrets{u"password"_s, u"senha"_s, u"pin"_s};
+const QStringList kPasswords{u"password"_s, u"senha"_s};
+const QStringList kPins{u"pin"_s, u"pfx-password"_s};
 
 } // namespace
 
@@ -25,7 +26,9 @@ QString Invocation::value(const QString& option) const {
 Invocation parseArguments(const QStringList& arguments) {
     Invocation invocation;
     QString pending; // the option whose values are being read
+    int position = 0;
     for (const QString& argument : arguments) {
+        ++position;
         if (argument == u"-h"_s) {
             invocation.help = true;
             continue;
@@ -38,19 +41,29 @@ Invocation parseArguments(const QStringList& arguments) {
                 inlineValue = name.section(u'=', 1);
                 name = name.section(u'=', 0, 0);
             }
-            if (kSecrets.contains(name))
+            if (kPasswords.contains(name))
                 throw UsageError(u"A SENHA NÃO PODE SER DADA NA LINHA DE COMANDO.\r\rUSE "
                                  u"--password-file ARQUIVO (SÓ O DONO PODE LER), A VARIÁVEL "
                                  u"SONDRELIA_PASSWORD OU DIGITE-A QUANDO FOR PEDIDA."_s);
+            if (kPins.contains(name))
+                throw UsageError(u"A SENHA OU O PIN DO CERTIFICADO NÃO PODE SER DADO NA LINHA DE "
+                                 u"COMANDO.\r\rUSE --pin-file ARQUIVO (SÓ O DONO PODE LER), A "
+                                 u"VARIÁVEL SONDRELIA_CERT_PIN OU DIGITE-O QUANDO FOR PEDIDO."_s);
             if (kSwitches.contains(name)) {
                 if (hasInline)
                     throw UsageError(u"A OPÇÃO --%1 NÃO RECEBE VALOR."_s.arg(name));
-                (name == u"help"_s ? invocation.help : invocation.json) = true;
+                if (name == u"help"_s)
+                    invocation.help = true;
+                else if (name == u"json"_s)
+                    invocation.json = true;
+                else if (!invocation.switches.contains(name))
+                    invocation.switches << name;
                 pending.clear();
                 continue;
             }
+            // Only the option's name: what follows "=" may be a secret typed in the wrong place.
             if (!kWithValues.contains(name))
-                throw UsageError(u"OPÇÃO DESCONHECIDA: %1"_s.arg(argument));
+                throw UsageError(u"OPÇÃO DESCONHECIDA: --%1"_s.arg(name));
             if (invocation.has(name) && name != u"cerp"_s)
                 throw UsageError(u"A OPÇÃO --%1 FOI DADA MAIS DE UMA VEZ."_s.arg(name));
             invocation.options[name];
@@ -74,7 +87,9 @@ Invocation parseArguments(const QStringList& arguments) {
         } else if (invocation.command == u"tables"_s && argument == u"refresh"_s) {
             invocation.command = u"tables refresh"_s;
         } else {
-            throw UsageError(u"ARGUMENTO INESPERADO: %1"_s.arg(argument));
+            // Named by its place, not its text: it may be a secret given to an option without
+            // values.
+            throw UsageError(u"ARGUMENTO INESPERADO NA POSIÇÃO %1."_s.arg(position));
         }
     }
     for (auto it = invocation.options.cbegin(); it != invocation.options.cend(); ++it) {

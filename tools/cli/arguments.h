@@ -22,6 +22,7 @@ struct Invocation {
     bool help = false; // --help
     bool json = false; // --json
     QMap<QString, QStringList> options; // option name without "--" -> its values, in order
+    QStringList switches;               // the other options without values given, without "--"
 
     bool has(const QString& option) const { return options.contains(option); }
     // The one value of an option; empty text when absent.

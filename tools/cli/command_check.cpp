@@ -37,9 +37,12 @@ bool centralAnswers(Tdm& dm, QString& error) {
 } // namespace
 
 int runCheck(Tdm& dm, const Command& command) {
-    // Start-up got this far: both databases are open and the local one is at the current version;
-    // the register systems were connected as the main window connects them.
-    const bool systemsOk = !dm.terminated;
+    // Start-up got this far: both databases are open and, when the local one is at the current
+    // version, the register systems were connected as the main window connects them (a database
+    // still to be upgraded is checked as found, without them).
+    const bool systemsOk = !dm.terminated && dm.vVersaoAtual == kSchemaVersion;
+    const QString versao = QString::fromUtf8(kVersao);
+    const QString atualizacao = QString::fromUtf8(kAtualizacao);
     const bool online =
         TGeral::InternetDisponivel(dm.settings.internetCheckUrl, dm.settings.caFile);
     QString centralError;
@@ -57,25 +60,31 @@ int runCheck(Tdm& dm, const Command& command) {
             systems.append(
                 QJsonObject{{u"sistema"_s, dm.mSistemas.value(row, u"SISTEMA"_s).toString()},
                             {u"conectado"_s, dm.mSistemas.value(row, u"CONECTADO"_s).toBool()}});
-        printJson(QJsonObject{{u"versao"_s, dm.vVersao},
-                              {u"atualizacao"_s, dm.vAtualizacao},
+        printJson(QJsonObject{{u"versao"_s, versao},
+                              {u"atualizacao"_s, atualizacao},
                               {u"versaoBanco"_s, dm.vVersaoAtual},
-                              {u"serventia"_s, office("CODIGO")},
-                              {u"descricao"_s, office("DESCRICAO")},
-                              {u"responsavel"_s, office("RESPONSAVEL")},
-                              {u"usuario"_s, dm.vUsuario},
-                              {u"maquina"_s, dm.vMaquina},
+                              {u"versaoSistema"_s, kSchemaVersion},
+                              {u"serventia"_s, jsonValue(office("CODIGO"))},
+                              {u"descricao"_s, jsonValue(office("DESCRICAO"))},
+                              {u"responsavel"_s, jsonValue(office("RESPONSAVEL"))},
+                              {u"usuario"_s, jsonValue(dm.vUsuario)},
+                              {u"maquina"_s, jsonValue(dm.vMaquina)},
                               {u"ambiente"_s, dm.ambienteTexto()},
-                              {u"urlWsdl"_s, url},
+                              {u"urlWsdl"_s, jsonValue(url)},
                               {u"online"_s, online},
                               {u"sistemas"_s, systems},
                               {u"central"_s, central},
                               {u"erroCentral"_s, central ? QJsonValue() : centralError}});
     } else {
         QList<std::pair<QString, QString>> lines{
-            {dm.vVersao.section(u':', 0, 0), dm.vVersao.section(u':', 1).trimmed()},
-            {dm.vAtualizacao.section(u':', 0, 0), dm.vAtualizacao.section(u':', 1).trimmed()},
-            {u"Banco SONDRELIA"_s, u"versão %1"_s.arg(dm.vVersaoAtual)},
+            {versao.section(u':', 0, 0), versao.section(u':', 1).trimmed()},
+            {atualizacao.section(u':', 0, 0), atualizacao.section(u':', 1).trimmed()},
+            {u"Banco SONDRELIA"_s,
+             dm.vVersaoAtual == kSchemaVersion
+                 ? u"versão %1"_s.arg(dm.vVersaoAtual)
+                 : u"versão %1 (este sistema precisa da %2: rode sondrelia-cli migrate)"_s
+                       .arg(dm.vVersaoAtual)
+                       .arg(kSchemaVersion)},
             {u"Serventia"_s, office("CODIGO") + u" - "_s + office("DESCRICAO")},
             {u"Responsável"_s, office("RESPONSAVEL")},
             {u"Usuário"_s, dm.vUsuario},

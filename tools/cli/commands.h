@@ -4,6 +4,8 @@
 
 #include "arguments.h"
 
+#include "signing/signing_pass.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,8 +33,16 @@ struct Command {
     QStringList cerps;
     QString status;                 // the status text to send (status)
     std::optional<bool> markStatus; // the answer to "MARCAR STATUS?" (import)
-    QString user;                   // empty: no login asked (check only)
+    QString user;                   // empty: no login asked (check and migrate)
     QString passwordFile;
+    bool confirmClosed = false; // the answer to "close the other workstations" (migrate)
+    // sign: the certificate from an A1 file, or from the token (the one identified, or its only
+    // signing certificate), and where its password or PIN comes from.
+    QString pfx;
+    bool pkcs11 = false;
+    QString certificateId; // hexadecimal, as token tools show it
+    QString pinFile;
+    signing::EscolhaCertificado escolherCertificado; // set once the token and the PIN are read
 };
 
 // Checks the invocation of a command (not a request for help). Throws UsageError.
@@ -51,5 +61,15 @@ int runSync(Tdm& dm, const Command& command);
 int runResend(Tdm& dm, const Command& command);
 int runStatus(Tdm& dm, const Command& command);
 int runTablesRefresh(Tdm& dm, const Command& command);
+int runSign(Tdm& dm, const Command& command);
+
+// sign, before anything is opened: the token's certificate found and the password or PIN read
+// into command.escolherCertificado. An exit code when the command must end here.
+std::optional<int> prepareSigning(Command& command, const QString& pkcs11Module);
+
+// migrate, once start-up has ended: what the upgrade reached from `versionFound` (nullopt when
+// start-up ended before the upgrade could begin); `started` when start-up went through to its end.
+int reportMigration(const Tdm& dm, const Command& command, std::optional<int> versionFound,
+                    bool started);
 
 } // namespace cli

@@ -4,6 +4,8 @@
 
 #include "platform/terminal.h"
 
+#include <utility>
+
 namespace cli {
 
 using namespace Qt::StringLiterals;
@@ -25,30 +27,77 @@ QString ConsoleInteraction::plain(const QString& text) {
     return lines;
 }
 
+void ConsoleInteraction::answer(const QString& question, bool yes) {
+    answers_.insert(question, yes);
+}
+
+bool ConsoleInteraction::answerTo(const QString& question) {
+    const QString key = question.endsWith(u'?') ? question.chopped(1) : question;
+    Asked& asked = asked_[key];
+    // Asked again after exactly what was shown between its two last askings: answering the same
+    // would only turn the loop once more.
+    const bool repeated = asked.once && asked.since == asked.before;
+    asked.before = std::exchange(asked.since, {});
+    asked.once = true;
+    const auto given = answers_.constFind(key);
+    QString reason;
+    if (given == answers_.cend())
+        reason = u"A LINHA DE COMANDO NÃO TEM RESPOSTA PARA ESTA PERGUNTA: RESPONDIDA NÃO, E O "
+                 u"COMANDO TERMINA COM FALHA."_s;
+    else if (repeated && *given)
+        reason = u"A MESMA PERGUNTA VOLTOU DEPOIS DAS MESMAS MENSAGENS: RESPONDIDA NÃO, PARA NÃO "
+                 u"SE REPETIR SEM FIM, E O COMANDO TERMINA COM FALHA."_s;
+    const bool yes = reason.isEmpty() && *given;
+    writeText(errors_, plain(question) + (yes ? u" SIM"_s : u" NÃO"_s) + u"\n"_s);
+    if (!reason.isEmpty()) {
+        writeText(errors_, reason + u"\n"_s);
+        if (stopReason_.isEmpty())
+            stopReason_ = reason;
+    }
+    return yes;
+}
+
+void ConsoleInteraction::shown(const QString& text) {
+    for (Asked& asked : asked_)
+        asked.since << text;
+}
+
 DialogButton ConsoleInteraction::messageDialog(const QString& text, platform::DialogKind,
                                                const QList<DialogButton>& buttons) {
     clearProgress();
     messages_ << text;
-    const bool question = buttons.contains(DialogButton::Yes);
-    const bool yes = question && answer_.value_or(false);
-    writeText(errors_,
-              plain(text) + (question ? (yes ? u" SIM"_s : u" NÃO"_s) : QString()) + u"\n"_s);
-    if (question)
-        return yes ? DialogButton::Yes : DialogButton::No;
+    shown(text);
+    if (buttons.contains(DialogButton::Yes))
+        return answerTo(text) ? DialogButton::Yes : DialogButton::No;
+    writeText(errors_, plain(text) + u"\n"_s);
     return buttons.isEmpty() ? DialogButton::Ok : buttons.first();
 }
 
-// No command asks for typed input: an input box is cancelled.
-bool ConsoleInteraction::textInput(const QString&, const QString&, int, QString&) {
+// No command asks for typed input: an input box is cancelled, and like a question without an
+// answer it stops the command.
+bool ConsoleInteraction::textInput(const QString& caption, const QString& prompt, int, QString&) {
+    unanswered(caption + u": "_s + prompt);
     return false;
 }
 
-QString ConsoleInteraction::passwordInput(const QString&, const QString&) {
+QString ConsoleInteraction::passwordInput(const QString& caption, const QString& prompt) {
+    unanswered(caption + u": "_s + prompt);
     return {};
+}
+
+void ConsoleInteraction::unanswered(const QString& request) {
+    clearProgress();
+    const QString reason = u"A LINHA DE COMANDO NÃO TEM RESPOSTA PARA \"%1\": CANCELADO, E O "
+                           u"COMANDO TERMINA COM FALHA."_s.arg(plain(request));
+    writeText(errors_, reason + u"\n"_s);
+    if (stopReason_.isEmpty())
+        stopReason_ = reason;
 }
 
 void ConsoleInteraction::processing(bool show, const QString& message) {
     processingVisible_ = show;
+    if (show)
+        shown(message);
     if (!progressOnTerminal_)
         return;
     if (!show) {

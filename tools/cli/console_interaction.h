@@ -2,14 +2,14 @@
 // The command line's side of the interaction seam: every message goes to standard error as it
 // comes (paragraphs on lines of their own), the processing window becomes one progress line on
 // standard error when it is a terminal (nothing otherwise), and questions are answered by the
-// options given beforehand. Nothing waits for a person.
+// options given beforehand, each option only its own question. Nothing waits for a person.
 
 #include "platform/interaction.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <cstdio>
-#include <optional>
 
 namespace cli {
 
@@ -18,8 +18,12 @@ public:
     explicit ConsoleInteraction(FILE* errors = stderr);
     ~ConsoleInteraction() override;
 
-    // The answer to every yes/no question; without one a question is answered "No".
-    void answerQuestions(bool answer) { answer_ = answer; }
+    // The answer an option gives to one question (its text as the routine asks it, without the
+    // "?" the dialog appends). Every other question is answered "No" and stops the command.
+    void answer(const QString& question, bool yes);
+    // Why the command must end as failed: a question it could not answer, or one that came back
+    // after the same messages as the last time (a routine asking without end). Empty when none.
+    const QString& stopReason() const { return stopReason_; }
     // Every message shown so far, as the windows would have shown them.
     const QStringList& messages() const { return messages_; }
 
@@ -36,13 +40,27 @@ public:
     static QString plain(const QString& text);
 
 private:
+    // What was shown since a question was last asked, and between its two last askings.
+    struct Asked {
+        QStringList since;
+        QStringList before;
+        bool once = false;
+    };
+
+    bool answerTo(const QString& question);
+    // An input box the command cannot fill: told, and the command stops.
+    void unanswered(const QString& request);
+    // Something the person would have seen: a message or the processing window's text.
+    void shown(const QString& text);
     void clearProgress();
 
     FILE* errors_;
     bool progressOnTerminal_;
     bool progressShown_ = false;
     bool processingVisible_ = false;
-    std::optional<bool> answer_;
+    QHash<QString, bool> answers_;
+    QHash<QString, Asked> asked_;
+    QString stopReason_;
     QStringList messages_;
 };
 

@@ -49,8 +49,11 @@ QJsonValue jsonValue(const QVariant& value) {
         return value.toLongLong();
     case QMetaType::Double:
         return value.toDouble();
-    default:
-        return value.toString();
+    default: {
+        // An empty text is no value, as the windows show it: null, as the README promises.
+        const QString text = value.toString();
+        return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+    }
     }
 }
 

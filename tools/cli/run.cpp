@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "registers/import_dispatch.h"
 
 namespace cli {
 
@@ -19,14 +20,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Start-up's two windows on the command line: the login is checked with the given user and
-// password, and the command runs where the main window would open.
+// password, and the command runs where the main window would open. Only migrate lets start-up
+// upgrade an older local database; every other command ends there with nothing changed.
 class CommandLineStartup : public StartupWindows {
 public:
     CommandLineStartup(const Command& command, const QString& password)
         : command_(command), password_(password) {}
 
     void showLogin(Tdm& dm) override {
-        // A check without a user looks at the installation only.
+        // A check without a user looks at the installation only; migrate needs no clerk.
         if (command_.user.isEmpty()) {
             dm.vLogin = true;
             return;
@@ -48,6 +50,9 @@ public:
     // As the main window opens: the register systems are connected first. A protest system too
     // old for this version ends the program; check reports it.
     void showMain(Tdm& dm) override {
+        started = true;
+        if (command_.name == u"migrate"_s)
+            return;
         dm.VerificarConexoes();
         dm.VerificarNovoRgi();
         if (dm.terminated && command_.name != u"check"_s)
@@ -55,7 +60,25 @@ public:
         code = runCommand(dm, command_);
     }
 
+    bool upgradeAccepted(Tdm& dm) override {
+        versionFound = dm.vVersaoAtual;
+        if (command_.name == u"migrate"_s)
+            return true;
+        TGeral::Aviso(
+            u"O BANCO DE DADOS SONDRELIA (%1:%2) ESTÁ NA VERSÃO %3 E ESTA VERSÃO DO "
+            u"SISTEMA PRECISA DA VERSÃO %4.\r\rNADA FOI ALTERADO. RODE sondrelia-cli "
+            u"migrate"_s.arg(dm.FDCertidao.params().server, dm.FDCertidao.params().database)
+                .arg(dm.vVersaoAtual)
+                .arg(kSchemaVersion));
+        // check still says what it finds, the version first; it reads only.
+        if (command_.name == u"check"_s)
+            runCheck(dm, command_);
+        return false;
+    }
+
     int code = kFailed;
+    bool started = false;
+    std::optional<int> versionFound; // the version start-up found below the current one
 
 private:
     const Command& command_;
@@ -77,7 +100,8 @@ int runCommand(Tdm& dm, const Command& command) {
                                                       {"sync", runSync},
                                                       {"resend", runResend},
                                                       {"status", runStatus},
-                                                      {"tables refresh", runTablesRefresh}};
+                                                      {"tables refresh", runTablesRefresh},
+                                                      {"sign", runSign}};
     for (const auto& [name, runner] : runners) {
         if (command.name == QString::fromLatin1(name))
             return runner(dm, command);
@@ -89,9 +113,14 @@ int run(const QStringList& arguments) {
     Command command;
     try {
         const Invocation invocation = parseArguments(arguments);
-        if (invocation.help || invocation.command.isEmpty()) {
+        if (invocation.help) {
             printOut(helpText(invocation.command));
-            return invocation.help ? kDone : kBadUsage;
+            return kDone;
+        }
+        if (invocation.command.isEmpty()) {
+            // Nothing asked: the usage is a complaint, on standard error.
+            printMessage(ConsoleInteraction::plain(helpText({})));
+            return kBadUsage;
         }
         command = checkUsage(invocation, platform::now().date());
     } catch (const UsageError& e) {
@@ -100,8 +129,19 @@ int run(const QStringList& arguments) {
 
     ConsoleInteraction console;
     const platform::ScopedInteraction seam(console);
+    // Each option answers its own question only; any other question stops the command.
     if (command.markStatus)
-        console.answerQuestions(*command.markStatus);
+        console.answer(registers::kMarkStatusQuestion, *command.markStatus);
+    if (command.name == u"migrate"_s)
+        console.answer(kCloseOtherWorkstations, command.confirmClosed);
+
+    auto settings = loadInstallationSettings();
+    if (!settings)
+        return kFailed;
+    if (command.name == u"sign"_s) {
+        if (const auto code = prepareSigning(command, settings->pkcs11Module))
+            return *code;
+    }
 
     QString password;
     if (!command.user.isEmpty()) {
@@ -113,14 +153,16 @@ int run(const QStringList& arguments) {
         }
     }
 
-    auto settings = loadInstallationSettings();
-    if (!settings)
-        return kFailed;
     Tdm dm(std::move(*settings));
     CommandLineStartup startup(command, password);
     // As in the program, the whole run happens inside the data module's creation.
     dm.DataModuleCreate(startup);
-    return startup.code;
+    int code = command.name == u"migrate"_s
+                   ? reportMigration(dm, command, startup.versionFound, startup.started)
+                   : startup.code;
+    if (code == kDone && !console.stopReason().isEmpty())
+        code = kFailed;
+    return code;
 }
 
 } // namespace cli

@@ -4,6 +4,8 @@
 #include "platform/text.h"
 #include "requests/consultation.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <iterator>
 
@@ -27,6 +29,8 @@ const QString kGeneral =
     u"  resend                   reenvia atos ao sistema de registro (como \"Reenviar\")\n"
     u"  status                   muda o status de um pedido na central (como \"Mudar Status\")\n"
     u"  tables refresh           atualiza as tabelas da central (como \"Atualizar Tabelas\")\n"
+    u"  sign                     assina os pares XML + PDF (como \"Assinatura Eletrônica\")\n"
+    u"  migrate                  atualiza o banco SONDRELIA para a versão deste sistema\n"
     u"\n"
     u"Opções comuns:\n"
     u"  --user NOME              usuário do Kelvo Gerencial habilitado no Sondrelia\n"
@@ -37,8 +41,9 @@ const QString kGeneral =
     u"\n"
     u"Datas: DD/MM/AAAA, AAAA-MM-DD, hoje, ontem ou hoje-N (N dias antes de hoje).\n"
     u"\n"
-    u"Códigos de saída: 0 concluído; 1 falhou sem nada mudar; 2 uso incorreto;\n"
+    u"Códigos de saída: 0 concluído; 1 falhou (o que ficou é dito no README); 2 uso incorreto;\n"
     u"3 concluído em parte (o que foi feito é mostrado).\n"
+    u"Num banco SONDRELIA de versão anterior, só migrate roda; os outros comandos saem com 1.\n"
     u"Mensagens e progresso vão para a saída de erro; os dados, para a saída padrão.\n"_s;
 
 struct Help {
@@ -87,6 +92,27 @@ const Help kHelps[] = {
      "Uso: sondrelia-cli tables refresh --user NOME [--json]\n\n"
      "Atualiza as cinco tabelas copiadas da central, como \"Atualizar Tabelas\".\n\n"
      "Sai com 3 quando para no meio: as tabelas já atualizadas são mostradas.\n"},
+    {"sign",
+     "Uso: sondrelia-cli sign --from DATA --to DATA (--pfx ARQUIVO | --pkcs11 [--cert ID])\n"
+     "                        --user NOME [--pin-file ARQUIVO] [--json]\n\n"
+     "Assina, como \"Assinatura Eletrônica\", o XML de cada par XML + PDF da pasta de trabalho\n"
+     "com data no período: guarda os originais em Origem, grava o XML assinado em Assinados\n"
+     "e só depois de assinar todos tira os pares da pasta de trabalho.\n\n"
+     "--pfx ARQUIVO: certificado A1 (.pfx, .p12). --pkcs11: certificado A3 no token do módulo\n"
+     "PKCS11_MODULE das configurações; sem --cert, o único certificado de assinatura do token\n"
+     "(com mais de um, sai com 2 e lista os IDs).\n"
+     "A senha do A1 ou o PIN do token: --pin-file ARQUIVO (só o dono lê), a variável\n"
+     "SONDRELIA_CERT_PIN, ou o terminal pede.\n\n"
+     "Mostra os arquivos assinados. Sai com 3 quando a assinatura para depois de assinar\n"
+     "alguns: esses ficam assinados em Assinados e os pares continuam na pasta de trabalho.\n"},
+    {"migrate",
+     "Uso: sondrelia-cli migrate [--confirm-closed] [--json]\n\n"
+     "Atualiza o banco SONDRELIA até a versão deste sistema, como o programa ao iniciar,\n"
+     "com todas as mensagens na saída de erro.\n\n"
+     "A passagem da versão 9 para a 10 exige o sistema fechado em todas as outras máquinas:\n"
+     "--confirm-closed responde \"sim\" a essa pergunta; sem ela a resposta é \"não\" e o\n"
+     "comando sai com 1 na versão alcançada. Cada passo é gravado inteiro: rodar de novo\n"
+     "continua de onde parou.\n"},
 };
 
 QString sentStatus(const QString& typed) {
@@ -120,7 +146,36 @@ QStringList accepted(const QString& command) {
         return {u"cerp"_s};
     if (command == u"status"_s)
         return {u"cerp"_s, u"to"_s};
+    if (command == u"sign"_s)
+        return {u"from"_s, u"to"_s, u"pfx"_s, u"cert"_s, u"pin-file"_s};
     return {};
+}
+
+// The switches each command accepts besides --json and --help.
+QStringList acceptedSwitches(const QString& command) {
+    if (command == u"sign"_s)
+        return {u"pkcs11"_s};
+    if (command == u"migrate"_s)
+        return {u"confirm-closed"_s};
+    return {};
+}
+
+// An A1 file or the token, and the token's certificate only with the token.
+void checkCertificate(const Invocation& invocation, Command& command) {
+    command.pfx = invocation.value(u"pfx"_s);
+    command.pkcs11 = invocation.switches.contains(u"pkcs11"_s);
+    command.pinFile = invocation.value(u"pin-file"_s);
+    if (command.pfx.isEmpty() == !command.pkcs11)
+        throw UsageError(u"O COMANDO sign PRECISA DE --pfx ARQUIVO OU DE --pkcs11, UM DOS DOIS."_s);
+    if (invocation.has(u"cert"_s)) {
+        if (!command.pkcs11)
+            throw UsageError(u"--cert ESCOLHE UM CERTIFICADO DO TOKEN: USE-A COM --pkcs11."_s);
+        static const QRegularExpression hex(u"^([0-9A-Fa-f]{2})+$"_s);
+        command.certificateId = invocation.value(u"cert"_s).remove(u':').toLower();
+        if (!hex.match(command.certificateId).hasMatch())
+            throw UsageError(u"ID DE CERTIFICADO INVÁLIDO EM --cert: USE OS DÍGITOS HEXADECIMAIS "
+                             u"DO ID NO TOKEN, COMO 01 OU 4a:3f."_s);
+    }
 }
 
 void require(const Invocation& invocation, const QString& option) {
@@ -169,8 +224,6 @@ QString helpText(const QString& command) {
 
 Command checkUsage(const Invocation& invocation, const QDate& today) {
     const QString& name = invocation.command;
-    if (name == u"sign"_s || name == u"migrate"_s)
-        throw UsageError(u"O COMANDO %1 AINDA NÃO EXISTE NESTA VERSÃO."_s.arg(name));
     const bool known = std::any_of(std::begin(kHelps), std::end(kHelps), [&](const Help& help) {
         return name == QString::fromUtf8(help.command);
     });
@@ -179,10 +232,17 @@ Command checkUsage(const Invocation& invocation, const QDate& today) {
     if (!known)
         throw UsageError(u"COMANDO DESCONHECIDO: %1. VEJA sondrelia-cli --help."_s.arg(name));
 
-    const QStringList allowed = accepted(name) + QStringList{u"user"_s, u"password-file"_s};
-    for (auto it = invocation.options.cbegin(); it != invocation.options.cend(); ++it) {
-        if (!allowed.contains(it.key()))
-            throw UsageError(u"O COMANDO %1 NÃO ACEITA A OPÇÃO --%2."_s.arg(name, it.key()));
+    // migrate runs before any login, as the program's start-up does.
+    const bool login = name != u"migrate"_s;
+    const QStringList allowed =
+        accepted(name) + (login ? QStringList{u"user"_s, u"password-file"_s} : QStringList{});
+    QStringList given = invocation.options.keys();
+    for (const QString& option : invocation.switches)
+        if (!acceptedSwitches(name).contains(option))
+            given << option;
+    for (const QString& option : given) {
+        if (!allowed.contains(option))
+            throw UsageError(u"O COMANDO %1 NÃO ACEITA A OPÇÃO --%2."_s.arg(name, option));
     }
 
     Command command;
@@ -190,7 +250,7 @@ Command checkUsage(const Invocation& invocation, const QDate& today) {
     command.json = invocation.json;
     command.user = invocation.value(u"user"_s);
     command.passwordFile = invocation.value(u"password-file"_s);
-    if (name != u"check"_s)
+    if (name != u"check"_s && login)
         require(invocation, u"user"_s);
     if (invocation.options.value(u"cerp"_s).size() > 1 && name != u"resend"_s)
         throw UsageError(u"O COMANDO %1 ACEITA UM SÓ CERP."_s.arg(name));
@@ -199,6 +259,11 @@ Command checkUsage(const Invocation& invocation, const QDate& today) {
         checkRange(invocation, today, command, true);
     } else if (name == u"sync"_s) {
         checkRange(invocation, today, command, false);
+    } else if (name == u"sign"_s) {
+        checkRange(invocation, today, command, false);
+        checkCertificate(invocation, command);
+    } else if (name == u"migrate"_s) {
+        command.confirmClosed = invocation.switches.contains(u"confirm-closed"_s);
     } else if (name == u"resend"_s) {
         require(invocation, u"cerp"_s);
         command.cerps = checkedCerps(invocation);
