@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -81,14 +82,26 @@ Pares paresMostrados(const signing::ListasAssinatura& listas) {
     return pares;
 }
 
+// When each pair's signed file was last written before the pass (invalid: there was none). The
+// file system's times, not the clock's: the two need not agree.
+QHash<QString, QDateTime> assinadosAntes(const QStringList& xml,
+                                         const signing::PastasAssinatura& pastas) {
+    QHash<QString, QDateTime> antes;
+    for (const QString& file : xml) {
+        const QFileInfo target(pastas.assinados + file);
+        antes.insert(file, target.exists() ? target.lastModified() : QDateTime());
+    }
+    return antes;
+}
+
 // The pairs the pass signed: each signed file is written whole under a new name renamed into
-// place, so one signed by this pass is newer than its start, and the pass signs in list order.
-QStringList assinadosDesde(const QStringList& xml, const signing::PastasAssinatura& pastas,
-                           const QDateTime& inicio) {
+// place, so one signed by this pass is new or newly written, and the pass signs in list order.
+QStringList assinadosNaPassagem(const QStringList& xml, const signing::PastasAssinatura& pastas,
+                                const QHash<QString, QDateTime>& antes) {
     QStringList assinados;
     for (const QString& file : xml) {
         const QFileInfo target(pastas.assinados + file);
-        if (!target.exists() || target.lastModified() < inicio)
+        if (!target.exists() || target.lastModified() == antes.value(file))
             break;
         assinados << file;
     }
@@ -147,10 +160,10 @@ int runSign(Tdm& dm, const Command& command) {
         printMessage(u"NENHUM PAR XML + PDF PARA ASSINAR DE %1 A %2."_s.arg(
             command.from.toString(u"dd/MM/yyyy"_s), command.to.toString(u"dd/MM/yyyy"_s)));
 
-    const QDateTime inicio = QDateTime::currentDateTime().addMSecs(-1);
+    const QHash<QString, QDateTime> antes = assinadosAntes(pares.xml, pastas);
     const bool done = pares.xml.isEmpty() ||
                       signing::AssinarPares(listas, pastas, periodo, command.escolherCertificado);
-    const QStringList assinados = done ? pares.xml : assinadosDesde(pares.xml, pastas, inicio);
+    const QStringList assinados = done ? pares.xml : assinadosNaPassagem(pares.xml, pastas, antes);
     if (command.json)
         printJson(QJsonObject{{u"concluido"_s, done},
                               {u"pares"_s, pares.xml.size()},

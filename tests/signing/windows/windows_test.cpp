@@ -142,7 +142,15 @@ TEST_F(AssinaturaWindowTest, SigningButtonSignsThePairsAndShowsWhatIsLeft) {
 
 // The certificate choice: an A1 file listed with subject, issuer and validity once its password
 // opens it; a certificate that cannot sign now is refused and the choice stays open.
-TEST(CertificadoWindowTest, ListsAnOpenedFileAndRefusesWhatCannotSign) {
+class CertificadoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setClock([] { return kTestMoment; });
+    }
+    void TearDown() override { platform::setClock({}); }
+};
+
+TEST_F(CertificadoWindowTest, ListsAnOpenedFileAndRefusesWhatCannotSign) {
     platform::ScriptedInteraction ui;
     const platform::ScopedInteraction scoped(ui);
     TFCertificado window({});
