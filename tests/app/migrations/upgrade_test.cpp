@@ -209,7 +209,7 @@ TEST_F(Upgrade, StepNineKilledWhileNumberingResumesFromOne) {
     } cases[] = {
         {"killed while numbering, 20000 numbers drawn",
          {u"ALTER TABLE EXIGENCIAS ADD ID_EXI_KELVO INTEGER"_s, u"CREATE GENERATOR ID_EXI_KELVO"_s,
-          u"SELECT GEN_ID(ID_EXI_KELVO, 20000) FROM RDB$DATABASE"_s}},
+          u"SET GENERATOR ID_EXI_KELVO TO 20000"_s}},
         {"killed after numbering",
          {u"ALTER TABLE EXIGENCIAS ADD ID_EXI_KELVO INTEGER"_s, u"CREATE GENERATOR ID_EXI_KELVO"_s,
           u"UPDATE EXIGENCIAS SET ID_EXI_KELVO = GEN_ID(ID_EXI_KELVO, 1)"_s}},
