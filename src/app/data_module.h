@@ -8,7 +8,6 @@
 #include "db/dataset.h"
 #include "db/firebird.h"
 #include "platform/installation_settings.h"
-#include "platform/support_code.h"
 #include "registers/import_context.h"
 #include "registers/register_systems.h"
 #include "support/update_state.h"
@@ -95,9 +94,6 @@ public:
     bool vLogin = false;
     QString vUsuario;
     bool vNewRgi = false;
-
-    // Wrong support codes in a row slow every support prompt of the run down.
-    platform::SupportCodeGuard supportGuard;
 
     // Set when a step asks the application to end; no further window is shown after it.
     bool terminated = false;

@@ -25,7 +25,7 @@ const QString kOtherWorkstationsAttached =
                    "NO SISTEMA.");
 
 QString location(const db::Connection& connection) {
-    return connection.params().server + u':' + connection.params().database;
+    return connection.params().location();
 }
 
 // The error of a step, with the database and the versions it was going between.

@@ -2,7 +2,6 @@
 
 #include "app/data_module.h"
 #include "platform/stored_password.h"
-#include "platform/support_code.h"
 
 namespace {
 
@@ -22,13 +21,18 @@ QStringList loginNames(Tdm& dm) {
     return names;
 }
 
-bool supportPasswordAccepted(Tdm& dm, const QString& typed) {
-    return dm.supportGuard.accepted(dm.settings.supportSecret, typed);
+support::SupportCodeGuard supportCodeGuard(Tdm& dm) {
+    return {dm.FDCertidao, dm.settings.supportSecret,
+            dm.vLogin ? dm.vUsuario : QString::fromLatin1(kSupportLogin), dm.vMaquina};
+}
+
+bool supportPasswordAccepted(Tdm& dm, const QString& tela, const QString& typed) {
+    return supportCodeGuard(dm).accepted(tela, typed);
 }
 
 bool loginAccepted(Tdm& dm, const QString& login, const QString& password) {
     if (login == QString::fromLatin1(kSupportLogin))
-        return supportPasswordAccepted(dm, password);
+        return supportPasswordAccepted(dm, QStringLiteral("FLOGIN"), password);
     if (login.isEmpty())
         return false;
     db::Transaction read(dm.FDGerencial);

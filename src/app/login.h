@@ -2,6 +2,8 @@
 // Who may log in and how a login is checked: the enabled users of the management system, whose
 // passwords are stored shifted, and the support user "KELVO" with the support code of the moment.
 
+#include "support/support_code_guard.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +20,9 @@ void acceptLogin(Tdm& dm, const QString& login);
 // Stores the workstation's memory of the login (SALVAR, LOGIN); the row is left as it was when
 // that fails.
 void rememberLogin(Tdm& dm, const QString& login, bool remember);
-// The support code check shared by every support function; wrong codes in a row slow it down.
-bool supportPasswordAccepted(Tdm& dm, const QString& typed);
+// The one guard of the support code for this workstation; its log lines name the clerk logged in,
+// or the support user before the login.
+support::SupportCodeGuard supportCodeGuard(Tdm& dm);
+// The support code check of every support function, through the one guard: wrong codes in a row
+// slow it down, each answer is logged under `tela`.
+bool supportPasswordAccepted(Tdm& dm, const QString& tela, const QString& typed);

@@ -9,7 +9,7 @@
 bool MudarCodigoServentia(Tdm& dm) {
     const QString senha =
         TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
-    if (!supportPasswordAccepted(dm, senha)) {
+    if (!supportPasswordAccepted(dm, QStringLiteral("CÓDIGO DA SERVENTIA"), senha)) {
         TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
         return false;
     }

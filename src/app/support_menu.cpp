@@ -1,11 +1,13 @@
 #include "app/support_menu.h"
 
 #include "app/data_module.h"
+#include "app/login.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "support/reset_database.h"
 #include "support/upload_database.h"
 #include "support/windows/enviar_bd_window.h"
+#include "ui/error_report.h"
 
 bool enviarBancoDados(Tdm& dm) {
     const QString serventia = dm.gServentia.eof()
@@ -23,11 +25,12 @@ bool enviarBancoDados(Tdm& dm) {
 }
 
 bool limparBancoDados(Tdm& dm) {
-    try {
-        return support::LimparBancoDados(dm.FDCertidao, dm.settings.supportSecret,
-                                         dm.centralSettings());
-    } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
-        return false;
-    }
+    // The reset is one transaction: whatever stops it has changed nothing.
+    bool done = false;
+    ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL LIMPAR O BANCO DE DADOS!\r\rNADA FOI ALTERADO."),
+                [&] {
+                    done = support::LimparBancoDados(dm.FDCertidao, supportCodeGuard(dm),
+                                                     dm.centralSettings());
+                });
+    return done;
 }

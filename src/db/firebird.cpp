@@ -56,6 +56,12 @@ QString ConnectionParams::connectionString() const {
     return QStringLiteral("%1/%2:%3").arg(server).arg(port).arg(database);
 }
 
+QString ConnectionParams::location() const {
+    const QString where =
+        port == kDefaultPort || server.isEmpty() ? server : server + u'/' + QString::number(port);
+    return where + u':' + database;
+}
+
 // ---- Connection::Impl
 
 Connection::Impl::Impl(Connection* owner_, ConnectionParams params_)

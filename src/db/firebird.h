@@ -36,6 +36,9 @@ struct ConnectionParams {
 
     // "server/port:path" for the network, the plain path for the embedded engine.
     QString connectionString() const;
+    // The location as Config.ini writes it, server, colon, path; a port other than the default
+    // goes after the server as "server/port", as Firebird writes it.
+    QString location() const;
 };
 
 class Transaction;

@@ -133,6 +133,16 @@ void rekeyRequirements(Connection& local) {
     const QString key = QStringLiteral("ID_EXI_KELVO");
     TGeral::CriarCampoDAC(key, kExigencias, QStringLiteral("INTEGER"), local);
     TGeral::CriarGenerator(key, 0, local);
+    // A run killed while numbering rolls its numbers back but not the values it drew from the
+    // generator, which ignores transactions. The numbering is one statement, so the rows are either
+    // all numbered or none: the generator starts again from the highest number kept (0 when none).
+    Transaction read(local);
+    const qint64 numbered =
+        scalar(read, QStringLiteral("SELECT COALESCE(MAX(ID_EXI_KELVO), 0) FROM EXIGENCIAS"))
+            ->toLongLong();
+    read.commit();
+    TGeral::ExecutarSQL(
+        QStringLiteral("SET GENERATOR ID_EXI_KELVO TO ") + QString::number(numbered), local);
     TGeral::ExecutarSQL(QStringLiteral("UPDATE EXIGENCIAS SET ID_EXI_KELVO=GEN_ID(ID_EXI_KELVO,1) "
                                        "WHERE ID_EXI_KELVO IS NULL"),
                         local);
@@ -155,11 +165,14 @@ void addFeeComponents(Connection& local) {
     const QString amount = QStringLiteral("NUMERIC(10,2)");
     const QString zeroByDefault = QStringLiteral("NUMERIC(10,2) DEFAULT 0");
     TGeral::CriarCampoDAC(QStringLiteral("VALOR_SELO"), kTabelaCustas, amount, local);
-    TGeral::CriarCampoDAC(QStringLiteral("FUNPGALERJ"), kTabelaCustas, zeroByDefault, local, {},
-                          10);
-    TGeral::CriarCampoDAC(QStringLiteral("FUNPGT"), kTabelaCustas, zeroByDefault, local, {}, 11);
-    TGeral::CriarCampoDAC(QStringLiteral("FUNDAC_PGUERJ"), kTabelaCustas, zeroByDefault, local, {},
-                          12);
+    // Placed apart from the adding: a run killed between the two finds the column there, and the
+    // adding, which then leaves it alone, would leave it at the end.
+    const std::pair<const char*, int> placed[] = {
+        {"FUNPGALERJ", 10}, {"FUNPGT", 11}, {"FUNDAC_PGUERJ", 12}};
+    for (const auto& [column, position] : placed) {
+        TGeral::CriarCampoDAC(QString::fromLatin1(column), kTabelaCustas, zeroByDefault, local);
+        TGeral::PosicionarCampo(kTabelaCustas, QString::fromLatin1(column), local, position);
+    }
     TGeral::PosicionarCampo(kTabelaCustas, QStringLiteral("VALOR_SELO"), local, 14);
     const QStringList components{QStringLiteral("VALOR_SELO"), QStringLiteral("FUNPGALERJ"),
                                  QStringLiteral("FUNPGT"), QStringLiteral("FUNDAC_PGUERJ")};

@@ -154,9 +154,14 @@ void CriarGenerator(const QString& nome, qint64 valorInicial, db::Connection& co
         const QString& generator = checkedIdentifier(nome);
         if (generatorExists(conexao, nome))
             return;
-        conexao.execute(QStringLiteral("CREATE GENERATOR ") + generator);
-        conexao.execute(QStringLiteral("SET GENERATOR ") + generator + QStringLiteral(" TO ") +
-                        QString::number(valorInicial));
+        // One transaction: a program killed between the two would leave the generator at 0,
+        // which the next run, finding it, would keep.
+        db::Transaction create(conexao);
+        db::Statement(create, QStringLiteral("CREATE GENERATOR ") + generator).execute();
+        db::Statement(create, QStringLiteral("SET GENERATOR ") + generator +
+                                  QStringLiteral(" TO ") + QString::number(valorInicial))
+            .execute();
+        create.commit();
     } catch (const db::Error& e) {
         Aviso(QStringLiteral("Erro na Criação do Generator: ") + nome +
               QStringLiteral("\r\rMensagem: ") + e.text());

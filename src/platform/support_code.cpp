@@ -1,11 +1,7 @@
 #include "platform/support_code.h"
 
-#include "platform/clock.h"
-
 #include <QMessageAuthenticationCode>
 #include <QtEndian>
-
-#include <algorithm>
 
 namespace platform {
 
@@ -53,17 +49,6 @@ bool supportCodeAccepted(const QByteArray& secret, const QString& typed, const Q
     const bool current = sameText(typed, codeOfStep(secret, step));
     const bool previous = sameText(typed, codeOfStep(secret, step - 1));
     return current || previous;
-}
-
-bool SupportCodeGuard::accepted(const QByteArray& secret, const QString& typed) {
-    if (wrongInARow_ >= kFreeTries) {
-        const int doublings = std::min(wrongInARow_ - kFreeTries, 6);
-        pause(std::min<std::chrono::milliseconds>(std::chrono::seconds(1) * (1 << doublings),
-                                                  kLongestWait));
-    }
-    const bool right = supportCodeAccepted(secret, typed, now());
-    wrongInARow_ = right ? 0 : wrongInARow_ + 1;
-    return right;
 }
 
 } // namespace platform

@@ -6,8 +6,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <chrono>
-
 namespace platform {
 
 // Length of one time step; a code is accepted during its own step and the next one.
@@ -19,19 +17,5 @@ QString supportCode(const QByteArray& secret, const QDateTime& moment);
 // True when the typed text is the code of the moment's step or of the step before it. Always
 // false without a secret.
 bool supportCodeAccepted(const QByteArray& secret, const QString& typed, const QDateTime& moment);
-
-// The code has four digits and two are right at any moment, so guesses must cost time: after
-// three wrong codes in a row every further answer comes only after a wait that doubles each time
-// (1 s, 2 s, 4 s, ... up to a minute), until a right code. The wait is on the clock seam.
-class SupportCodeGuard {
-public:
-    bool accepted(const QByteArray& secret, const QString& typed);
-
-    static constexpr int kFreeTries = 3;
-    static constexpr std::chrono::seconds kLongestWait{60};
-
-private:
-    int wrongInARow_ = 0;
-};
 
 } // namespace platform

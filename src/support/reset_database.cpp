@@ -1,9 +1,9 @@
 #include "support/reset_database.h"
 
-#include "db/schema_toolkit.h"
-#include "platform/clock.h"
+#include "db/active_connections.h"
 #include "platform/dialogs.h"
-#include "platform/support_code.h"
+
+#include <vector>
 
 namespace support {
 
@@ -19,25 +19,39 @@ struct ProcessingShown {
 
 } // namespace
 
-bool LimparBancoDados(db::Connection& local, const QByteArray& supportSecret,
+bool LimparBancoDados(db::Connection& local, const SupportCodeGuard& guard,
                       const central::CentralSettings& central) {
     const QString typed =
         TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
-    if (!platform::supportCodeAccepted(supportSecret, typed, platform::now()))
+    if (!guard.accepted(QString::fromUtf8(kResetScreen), typed))
         return false;
     if (!TGeral::Pergunta(
             QStringLiteral("TODOS OS DADOS SERÃO EXCLUÍDOS DO BANCO DE DADOS!\r\rCONFIRMA")))
         return false;
+    // Other workstations would go on with rows that vanish under them, and their locks would stop
+    // the reset half-way.
+    const db::ConnectionParams& params = local.params();
+    if (TGeral::ConexoesAtivas(params.location(), params.user, params.password) >= 2) {
+        TGeral::Aviso(QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!"));
+        return false;
+    }
     {
         ProcessingShown processing;
-        for (const char* statement :
+        db::Transaction reset(local);
+        std::vector<db::Statement> statements;
+        for (const char* sql :
              {"DELETE FROM EXIGENCIAS", "DELETE FROM MENSAGENS", "DELETE FROM PEDIDOS",
               "DELETE FROM MAQUINAS", "ALTER SEQUENCE ID_MENSAGEM RESTART WITH 0",
-              "ALTER SEQUENCE ID_PEDIDO RESTART WITH 0"})
-            TGeral::ExecutarSQL(QString::fromLatin1(statement), local);
-        local.execute(QStringLiteral("UPDATE PARAMETROS SET AMBIENTE = 'H', URLWSDL = :URLWSDL, "
-                                     "RTD = 'N', VERIFICADO = 'N'"),
-                      {{QStringLiteral("URLWSDL"), central::homologationWsdlAddress(central)}});
+              "ALTER SEQUENCE ID_PEDIDO RESTART WITH 0",
+              "UPDATE PARAMETROS SET AMBIENTE = 'H', URLWSDL = :URLWSDL, RTD = 'N', "
+              "VERIFICADO = 'N'"})
+            statements.emplace_back(reset, QString::fromLatin1(sql));
+        // An address longer than the column is refused here, before any row goes.
+        statements.back().bind(QStringLiteral("URLWSDL"),
+                               central::homologationWsdlAddress(central));
+        for (db::Statement& statement : statements)
+            statement.execute();
+        reset.commit();
     }
     TGeral::Aviso(QStringLiteral("LIMPEZA EFETUADA COM SUCESSO!\r\rO SISTEMA SERÁ ENCERRADO."));
     return true;

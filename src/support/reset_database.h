@@ -5,16 +5,18 @@
 
 #include "central/addresses.h"
 #include "db/firebird.h"
-
-#include <QByteArray>
+#include "support/support_code_guard.h"
 
 namespace support {
 
-// Asks for the support code (a wrong or empty one ends silently) and for confirmation, then runs
-// each statement committed on its own and sets the parameters row. True when the reset was done
-// and the program must end. A failing statement raises db::Error: the ones before it stay
-// committed and the caller shows the error.
-bool LimparBancoDados(db::Connection& local, const QByteArray& supportSecret,
+inline constexpr auto kResetScreen = "LIMPAR BANCO DE DADOS";
+
+// Asks for the support code through the guard (a wrong or empty one ends silently) and for
+// confirmation. Then, before anything goes, checks all that can refuse: no other workstation
+// attached (else a warning, and false), every statement prepared and the homologation address
+// bound to its column (a db::Error). Only then runs every change in one transaction: a failure
+// anywhere leaves the database as it was. True when the reset was done and the program must end.
+bool LimparBancoDados(db::Connection& local, const SupportCodeGuard& guard,
                       const central::CentralSettings& central);
 
 } // namespace support

@@ -55,8 +55,11 @@ void runPacker(const QString& packerCommand, const QString& file) {
 } // namespace
 
 bool clientNameAllowed(const QString& cliente) {
+    // Windows' device names, also with an extension or blanks before it ("NUL .txt"), and the
+    // superscript digits it takes as ports too.
     static const QRegularExpression device(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])(\\..*)?$"),
+        QStringLiteral("^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|COM[0-9\u00B9\u00B2\u00B3]|"
+                       "LPT[0-9\u00B9\u00B2\u00B3]) *(\\..*)?$"),
         QRegularExpression::CaseInsensitiveOption);
     if (cliente.isEmpty() || cliente == u"." || cliente == u".." || cliente.endsWith(u'.') ||
         cliente.endsWith(u' ') || device.match(cliente).hasMatch())

@@ -145,7 +145,9 @@ Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave) {
         QStringLiteral("A DECLARAÇÃO DE VERSÃO NO SERVIDOR NÃO ESTÁ NO FORMATO ESPERADO.");
     if (texto.size() > kTamanhoMaximoDeclaracao)
         recusar(malformada);
-    const QByteArray dados = texto.toByteArray();
+    // An upload in text mode turns every line end into CR LF; the maker signed the LF text.
+    QByteArray dados = texto.toByteArray();
+    dados.replace("\r\n", "\n");
     const qsizetype fimDoCorpo = dados.lastIndexOf("ASSINATURA ");
     if (fimDoCorpo <= 0 || dados[fimDoCorpo - 1] != '\n' || !dados.endsWith('\n'))
         recusar(malformada);

@@ -66,7 +66,7 @@ bool EnviarBancoDados(db::Connection& local, const QString& codigo, const QStrin
                       const platform::InstallationSettings& settings,
                       const std::function<void(const UploadValues&)>& upload) {
     const db::ConnectionParams params = local.params();
-    const QString location = params.server + QLatin1Char(':') + params.database;
+    const QString location = params.location();
     // Only where the file is can it be read; elsewhere no probe of the server is needed to say so.
     const QFileInfo database(params.database);
     if (!serverIsThisComputer(params.server) || !database.isFile() || !database.isReadable()) {

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include <functional>
+#include <map>
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -149,9 +152,105 @@ TEST_F(Bundle, ToolRefusesTruncatedOrCorruptBundlesAndWritesNothing) {
         testkit::TempDir out;
         const ToolRun run = bundleTool({QStringLiteral("unpack"), bundle, out.path()});
         EXPECT_NE(run.exitCode, 0) << c.what;
-        EXPECT_FALSE(run.errors.isEmpty()) << c.what;
+        // zlib's own English texts never reach the support staff.
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("PACOTE INVÁLIDO: ")))
+            << c.what << ": " << run.errors.toStdString();
         EXPECT_TRUE(QDir(out.path()).isEmpty()) << c.what;
     }
+}
+
+// What the target folder holds, name -> content (a link as "-> target").
+std::map<QString, QByteArray> folderContent(const QString& folder) {
+    std::map<QString, QByteArray> content;
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        content[entry.fileName()] = entry.isSymLink()
+                                        ? QByteArray("-> ") + entry.symLinkTarget().toUtf8()
+                                        : readAll(entry.filePath());
+    return content;
+}
+
+// Bundles that would replace, or write through, what the target folder already holds: each is
+// refused with a Portuguese message, and the folder and everything outside it stay as they were.
+TEST_F(Bundle, UnpackNeverReplacesNorFollowsLinksNorTakesCaseTwins) {
+    const QByteArray database("outro cartório");
+    writeFile(path(QStringLiteral("SONDRELIA.FDB")), database);
+    writeFile(path(QStringLiteral("nota.txt")), "nota");
+    const QString two = path(QStringLiteral("dois.zip"));
+    TGeral::EmpacotarArquivos(
+        {path(QStringLiteral("nota.txt")), path(QStringLiteral("SONDRELIA.FDB"))}, two);
+    const QString outside = path(QStringLiteral("fora.txt"));
+    writeFile(outside, "fora da pasta");
+    const QByteArray x = number(1) + QByteArray("x");
+    const QString twins = path(QStringLiteral("gemeos.zip"));
+    writeFile(twins, deflated(number(2) + number(1) + "D" + x + number(1) + "d" + x +
+                              QByteArray(1, '\0')));
+
+    struct Case {
+        const char* what;
+        QString bundle;
+        std::function<void(const QDir& out)> arrange;
+        const char* message;
+    } cases[] = {
+        {"a second office's database over the first", two,
+         [&](const QDir& out) {
+             writeFile(out.filePath(QStringLiteral("SONDRELIA.FDB")), "primeiro");
+         },
+         "JÁ EXISTE \"SONDRELIA.FDB\" NA PASTA"},
+        {"the same name in another case", two,
+         [&](const QDir& out) {
+             writeFile(out.filePath(QStringLiteral("sondrelia.fdb")), "primeiro");
+         },
+         "JÁ EXISTE \"sondrelia.fdb\" NA PASTA"},
+        {"a link out of the folder", two,
+         [&](const QDir& out) {
+             ASSERT_TRUE(QFile::link(outside, out.filePath(QStringLiteral("SONDRELIA.FDB"))));
+         },
+         "JÁ EXISTE \"SONDRELIA.FDB\" NA PASTA"},
+        {"a broken link", two,
+         [&](const QDir& out) {
+             ASSERT_TRUE(QFile::link(path(QStringLiteral("nada.txt")),
+                                     out.filePath(QStringLiteral("nota.txt"))));
+         },
+         "JÁ EXISTE \"nota.txt\" NA PASTA"},
+        {"names equal but for case",
+         twins,
+         {},
+         "PACOTE INVÁLIDO: os nomes \"D\" e \"d\" diferem só em maiúsculas e minúsculas."},
+    };
+    for (const auto& c : cases) {
+        testkit::TempDir out;
+        if (c.arrange)
+            c.arrange(QDir(out.path()));
+        const auto before = folderContent(out.path());
+        const ToolRun run = bundleTool({QStringLiteral("unpack"), c.bundle, out.path()});
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_TRUE(run.errors.startsWith(QString::fromUtf8(c.message)))
+            << c.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(folderContent(out.path()), before) << c.what;
+        EXPECT_EQ(readAll(outside), QByteArray("fora da pasta")) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("nada.txt")))) << c.what;
+    }
+    EXPECT_EQ(readAll(path(QStringLiteral("SONDRELIA.FDB"))), database);
+}
+
+TEST_F(Bundle, UnpackCreatesAMissingFolderAndNamesAMissingBundle) {
+    writeFile(path(QStringLiteral("SONDRELIA.FDB")), "banco");
+    const QString bundle = path(QStringLiteral("SONDRELIA.FB"));
+    TGeral::EmpacotarArquivos({path(QStringLiteral("SONDRELIA.FDB"))}, bundle);
+    const QString out = path(QStringLiteral("out/recebidos"));
+    const ToolRun run = bundleTool({QStringLiteral("unpack"), bundle, out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(folderContent(out), (std::map<QString, QByteArray>{
+                                      {QStringLiteral("SONDRELIA.FDB"), QByteArray("banco")}}));
+
+    const ToolRun missing =
+        bundleTool({QStringLiteral("unpack"), path(QStringLiteral("sumiu.fb")), out});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.startsWith(
+        QStringLiteral("O PACOTE \"%1\" NÃO EXISTE.").arg(path(QStringLiteral("sumiu.fb")))))
+        << missing.errors.toStdString();
 }
 
 TEST_F(Bundle, FailureLeavesNoBundleUnderItsName) {

@@ -79,6 +79,38 @@ TEST_F(ReleaseTool, VerifyAcceptsOnlyTheSignedBytesWithTheMakersKey) {
         << alterado.texto.toStdString();
 }
 
+// An FTP upload in text mode turns the statement's line ends into CR LF: the statement still
+// verifies, and only the text the maker signed does.
+TEST_F(ReleaseTool, StatementUploadedInTextModeStillVerifies) {
+    ASSERT_EQ(
+        rodar({QStringLiteral("sign"), chave("key"), executavel(), QStringLiteral("08.03")}).codigo,
+        0);
+    const QString declaracao = executavel() + QStringLiteral(".versao");
+    QFile arquivo(declaracao);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray assinada = arquivo.readAll();
+    arquivo.close();
+    QByteArray crlf = assinada;
+    crlf.replace("\n", "\r\n");
+    struct Caso {
+        const char* nome;
+        QByteArray texto;
+        bool aceito;
+    } casos[] = {
+        {"LF as signed", assinada, true},
+        {"CR LF", crlf, true},
+        {"CR LF, version edited", QByteArray(crlf).replace("08.03", "08.04"), false},
+        {"CR only", QByteArray(assinada).replace('\n', '\r'), false},
+    };
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(caso.texto);
+        arquivo.close();
+        const Saida saida = rodar({QStringLiteral("verify"), chave("pub"), executavel()});
+        EXPECT_EQ(saida.codigo, caso.aceito ? 0 : 1) << caso.nome << saida.texto.toStdString();
+    }
+}
+
 TEST_F(ReleaseTool, SignRefusesAnAbsurdVersion) {
     const Saida saida =
         rodar({QStringLiteral("sign"), chave("key"), executavel(), QStringLiteral("8.x")});

@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+
 namespace {
 
 const QByteArray kSecret("segredo-do-suporte");
@@ -73,8 +78,35 @@ protected:
         return all;
     }
 
+    // What the reset may change, and the generators it restarts: all of it as it was after a
+    // refusal.
+    struct State {
+        std::map<std::string, int> counts;
+        QStringList parameters;
+        int nextOrder = 0;
+        int nextMessage = 0;
+        bool operator==(const State&) const = default;
+    };
+    State state() {
+        db::Transaction read(local);
+        const auto generator = [&read](const char* name) {
+            return db::scalar(read, QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE")
+                                        .arg(QLatin1String(name)))
+                ->toInt();
+        };
+        // The guard's lines in LOG are not the reset's business.
+        auto counted = counts();
+        counted.erase("LOG");
+        QStringList parameters;
+        for (const char* column : {"AMBIENTE", "URLWSDL", "RTD", "VERIFICADO"})
+            parameters << parameter(column);
+        return {counted, parameters, generator("ID_PEDIDO"), generator("ID_MENSAGEM")};
+    }
+
     testkit::TempDir dir;
     db::Connection local;
+    const support::SupportCodeGuard guard{local, kSecret, QStringLiteral("ANA"),
+                                          QStringLiteral("ESTACAO-01")};
     platform::ScriptedInteraction ui;
     platform::ScopedInteraction seam{ui};
 };
@@ -82,17 +114,17 @@ protected:
 TEST_F(Reset, EmptiesWorkingDataRestartsNumberingAndReturnsToHomologation) {
     ui.answerPasswords({code()});
     ui.answerQuestions({true});
-    ASSERT_TRUE(support::LimparBancoDados(local, kSecret, kCentral));
+    ASSERT_TRUE(support::LimparBancoDados(local, guard, kCentral));
 
     EXPECT_EQ(counts(), (std::map<std::string, int>{{"PEDIDOS", 0},
                                                     {"EXIGENCIAS", 0},
                                                     {"MENSAGENS", 0},
                                                     {"MAQUINAS", 0},
-                                                    {"LOG", 1},
+                                                    {"LOG", 2}, // and the code's line
                                                     {"TABELA_CUSTAS", 1}}));
     EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_PEDIDO"), local), 1);
     EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_MENSAGEM"), local), 1);
-    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_LOG"), local), 2); // left as it was
+    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_LOG"), local), 3); // left going on
     EXPECT_EQ(parameter("AMBIENTE"), QStringLiteral("H"));
     EXPECT_EQ(parameter("URLWSDL"), central::homologationWsdlAddress(kCentral));
     EXPECT_EQ(parameter("RTD"), QStringLiteral("N"));
@@ -117,40 +149,83 @@ TEST_F(Reset, WrongCodeOrNoLeavesEveryTableUntouched) {
         {"cancelled prompt", QString(), true, 0},
         {"code of an hour ago", platform::supportCode(kSecret, kNow.addSecs(-3600)), true, 0},
     };
-    const auto before = counts();
+    const State before = state();
     for (const auto& c : cases) {
         ui.clear();
         ui.answerPasswords({c.typed});
         ui.answerQuestions({c.confirm});
-        EXPECT_FALSE(support::LimparBancoDados(local, kSecret, kCentral)) << c.what;
+        EXPECT_FALSE(support::LimparBancoDados(local, guard, kCentral)) << c.what;
         // Silent, also for a wrong code: at most the question.
         EXPECT_EQ(ui.messageTexts(), QStringList(c.questions, kQuestion)) << c.what;
-        EXPECT_EQ(counts(), before) << c.what;
-        EXPECT_EQ(parameter("AMBIENTE"), QStringLiteral("P")) << c.what;
+        EXPECT_TRUE(state() == before) << c.what;
         EXPECT_TRUE(ui.processingTexts().isEmpty()) << c.what;
     }
 }
 
-TEST_F(Reset, FailingStatementKeepsTheEarlierOnesCommitted) {
-    // Another workstation holds a change to a MAQUINAS row: the fourth statement fails.
-    db::Connection other(testkit::embeddedParams(path()));
-    other.connect();
-    db::Transaction holding(other);
-    db::Statement(holding, QStringLiteral("UPDATE MAQUINAS SET LOGIN = 'BRUNO'")).execute();
-
-    ui.answerPasswords({code()});
-    ui.answerQuestions({true});
-    EXPECT_THROW(support::LimparBancoDados(local, kSecret, kCentral), db::Error);
-    holding.rollback();
-
-    EXPECT_EQ(count("EXIGENCIAS"), 0);
-    EXPECT_EQ(count("MENSAGENS"), 0);
-    EXPECT_EQ(count("PEDIDOS"), 0);
-    EXPECT_EQ(count("MAQUINAS"), 1);
-    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_PEDIDO"), local), 3); // not restarted
-    EXPECT_EQ(parameter("AMBIENTE"), QStringLiteral("P"));
-    EXPECT_FALSE(ui.processingVisible());
-    EXPECT_EQ(ui.messageTexts(), QStringList{kQuestion}); // the caller shows the error
+// Whatever stops the reset, before its first delete or half-way, leaves every row, parameter and
+// generator as it was: the checks come first, the statements run in one transaction.
+TEST_F(Reset, AnyRefusalLeavesTheDatabaseAsItWas) {
+    std::optional<db::Connection> other;
+    const central::CentralSettings longAddress{{},
+                                               QStringLiteral("homologacao.") + QString(300, u'h') +
+                                                   QStringLiteral(".example"),
+                                               {},
+                                               {}};
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        central::CentralSettings central;
+        QStringList messages; // besides the confirmation
+        bool raises;
+    } cases[] = {
+        {"homologation address longer than URLWSDL holds", {}, longAddress, {}, true},
+        {"another workstation attached",
+         [&] {
+             other.emplace(testkit::embeddedParams(path()));
+             other->connect();
+         },
+         kCentral,
+         {QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!")},
+         false},
+        {"a workstation's row refusing its delete, after three deletes ran",
+         [&] {
+             local.execute(QStringLiteral("CREATE EXCEPTION RECUSADO 'recusado'"));
+             local.execute(QStringLiteral("CREATE TRIGGER RECUSA_MAQUINAS FOR MAQUINAS BEFORE "
+                                          "DELETE AS BEGIN EXCEPTION RECUSADO; END"));
+         },
+         kCentral,
+         {},
+         true},
+        {"the parameters row refusing its change, after every delete and restart ran",
+         [&] {
+             local.execute(QStringLiteral("CREATE TRIGGER RECUSA_PARAMETROS FOR PARAMETROS "
+                                          "BEFORE UPDATE AS BEGIN EXCEPTION RECUSADO; END"));
+         },
+         kCentral,
+         {},
+         true},
+    };
+    for (auto& c : cases) {
+        if (c.arrange)
+            c.arrange();
+        const State before = state();
+        ui.clear();
+        ui.answerPasswords({code()});
+        ui.answerQuestions({true});
+        bool raised = false;
+        try {
+            EXPECT_FALSE(support::LimparBancoDados(local, guard, c.central)) << c.what;
+        } catch (const db::Error&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, c.raises) << c.what;
+        other.reset();
+        EXPECT_TRUE(state() == before) << c.what;
+        EXPECT_EQ(ui.messageTexts(), QStringList{kQuestion} + c.messages) << c.what;
+        EXPECT_FALSE(ui.processingVisible()) << c.what;
+        if (std::string_view(c.what).starts_with("a workstation's row"))
+            local.execute(QStringLiteral("DROP TRIGGER RECUSA_MAQUINAS"));
+    }
 }
 
 } // namespace

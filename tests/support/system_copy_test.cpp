@@ -164,8 +164,10 @@ TEST_F(SystemCopy, NoteIsWrittenOnceAndOnlyForSosWithAClient) {
 }
 
 TEST_F(SystemCopy, HostileClientNamesAreRefusedBeforeAnythingIsWritten) {
-    for (const char* cliente : {"..", ".", "../../etc", "A/B", "A\\B", "C:", "X*", "NUL",
-                                "com1.txt", "FIM.", "a\nb", "\"q\"", "a|b"}) {
+    for (const char* cliente :
+         {"..",          ".",        "../../etc", "A/B",  "A\\B",  "C:",       "X*",
+          "NUL",         "com1.txt", "FIM.",      "a\nb", "\"q\"", "a|b",      "CONIN$",
+          "conout$.log", "COM¹",     "com².txt",  "LPT³", "LPT0",  "NUL .txt", "AUX"}) {
         ui.clear();
         EXPECT_FALSE(support::CopiarSistema(
             request(support::CopyKind::Sos, QString::fromUtf8(cliente)), exe(), settings))
@@ -177,7 +179,8 @@ TEST_F(SystemCopy, HostileClientNamesAreRefusedBeforeAnythingIsWritten) {
     }
     EXPECT_FALSE(QFileInfo::exists(root()));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("etc"))));
-    for (const char* fine : {"CARTÓRIO DO 2º OFÍCIO", "A.B", "..X", "COM10"})
+    for (const char* fine :
+         {"CARTÓRIO DO 2º OFÍCIO", "A.B", "..X", "COM10", "CONINS", "LPT¹0", "CONSOLE", "COM¹ A"})
         EXPECT_TRUE(support::clientNameAllowed(QString::fromUtf8(fine))) << fine;
 }
 

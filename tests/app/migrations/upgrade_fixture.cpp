@@ -109,7 +109,8 @@ void UpgradeTest::makeLocal(int version, const testkit::OfficeRows& rows, bool t
 
     const QString path = dir.filePath(u"SONDRELIA.FDB"_s);
     if (throughServer) {
-        server = testkit::serverAccount();
+        if (!server)
+            server = testkit::serverAccount();
         ASSERT_TRUE(server) << testkit::kNoServerReason;
         localParams = testkit::serverParams(*server, path);
     } else {
@@ -119,7 +120,7 @@ void UpgradeTest::makeLocal(int version, const testkit::OfficeRows& rows, bool t
     db::Connection local = connectLocal();
     testkit::fillOffice(local, rows);
 
-    const QString location = (throughServer ? server->server : QString()) + u':' + path;
+    const QString location = localParams.location();
     QFile config(QDir(dir.filePath(u"bin"_s)).filePath(u"Config.ini"_s));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
     config.write(

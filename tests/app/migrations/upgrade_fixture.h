@@ -35,8 +35,9 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    // The local database at the version (through the server on 127.0.0.1 when asked), pointing at
-    // the simulated central, which knows the orders the rows leave paid; filled with the rows.
+    // The local database at the version (through the server on 127.0.0.1 when asked: `server`
+    // when set, else the shared one), pointing at the simulated central, which knows the orders
+    // the rows leave paid; filled with the rows.
     void makeLocal(int version, const testkit::OfficeRows& rows, bool throughServer = false);
     // The same, but a database created new at the current version, to compare with.
     db::Connection newCurrentDatabase();

@@ -199,6 +199,46 @@ TEST_F(Upgrade, NoAtTheWorkstationsQuestionEndsAtNine) {
               0);
 }
 
+// A start killed inside step 9 -> 10 leaves the new column and its generator, and maybe the
+// numbers; a generator drawn in a transaction that was rolled back is not given back. The next
+// start numbers the requirements 1 to n all the same, the generator at n.
+TEST_F(Upgrade, StepNineKilledWhileNumberingResumesFromOne) {
+    struct Case {
+        const char* what;
+        QStringList killedRunLeft;
+    } cases[] = {
+        {"killed while numbering, 20000 numbers drawn",
+         {u"ALTER TABLE EXIGENCIAS ADD ID_EXI_KELVO INTEGER"_s, u"CREATE GENERATOR ID_EXI_KELVO"_s,
+          u"SET GENERATOR ID_EXI_KELVO TO 20000"_s}},
+        {"killed after numbering",
+         {u"ALTER TABLE EXIGENCIAS ADD ID_EXI_KELVO INTEGER"_s, u"CREATE GENERATOR ID_EXI_KELVO"_s,
+          u"UPDATE EXIGENCIAS SET ID_EXI_KELVO = GEN_ID(ID_EXI_KELVO, 1)"_s}},
+        {"killed before the generator was made",
+         {u"ALTER TABLE EXIGENCIAS ADD ID_EXI_KELVO INTEGER"_s}},
+    };
+    const testkit::OfficeRows office{.orders = 40, .requirements = 25, .paidEvery = 0};
+    for (const auto& c : cases) {
+        makeLocal(9, office);
+        const Rows before = rows();
+        for (const QString& sql : c.killedRunLeft)
+            onLocal(sql);
+
+        expectStartCompletes(before, 9);
+
+        EXPECT_EQ(localValue(u"SELECT COUNT(DISTINCT ID_EXI_KELVO) FROM EXIGENCIAS WHERE "
+                             u"ID_EXI_KELVO BETWEEN 1 AND %1"_s.arg(office.requirements))
+                      .toInt(),
+                  office.requirements)
+            << c.what;
+        EXPECT_EQ(localValue(u"SELECT GEN_ID(ID_EXI_KELVO, 0) FROM RDB$DATABASE"_s).toInt(),
+                  office.requirements)
+            << c.what;
+        data.reset();
+        QFile::remove(localParams.database);
+        QFile::remove(dir.filePath(u"NOVO.FDB"_s));
+    }
+}
+
 struct BadInput {
     const char* name;
     int version;
