@@ -117,14 +117,13 @@ void TFPrincipal::buildTopBand() {
                    ui::icon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
     sbAssinar = bandButton(this, "sbAssinar", QStringLiteral("Assinar"),
                            ui::icon(QStringLiteral("document-edit"), QStyle::SP_DialogApplyButton));
-    // Drawn: the platform's fallback for a browser is a small drive icon that 48 pixels leave tiny.
+    // Drawn, as "Atualização": the platform's fallbacks for both are small icons that 48 pixels
+    // leave tiny.
     sbWebsite = bandButton(this, "sbWebsite", QStringLiteral("Website"), ui::websiteIcon());
     SbParametros = bandButton(
         this, "SbParametros", QStringLiteral("Parâmetros"),
         ui::icon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView));
-    SbAtualizar =
-        bandButton(this, "SbAtualizar", QStringLiteral("Atualização"),
-                   ui::icon(QStringLiteral("system-software-update"), QStyle::SP_BrowserReload));
+    SbAtualizar = bandButton(this, "SbAtualizar", QStringLiteral("Atualização"), ui::updateIcon());
     connect(SbAtualizar, &QToolButton::clicked, this, &TFPrincipal::atualizarSistema);
     connect(SbConsultar, &QToolButton::clicked, this,
             [this] { TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });

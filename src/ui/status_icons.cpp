@@ -67,6 +67,18 @@ QIcon websiteIcon() {
     });
 }
 
+QIcon updateIcon() {
+    return drawn([](QPainter& painter) {
+        const QColor green(0x2e, 0x9d, 0x3a);
+        painter.setPen(QPen(green, 9, Qt::SolidLine, Qt::FlatCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(10, 10, 44, 44), 100 * 16, 290 * 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(green);
+        painter.drawPolygon(QPolygonF({{30, 0}, {44, 12}, {30, 24}}));
+    });
+}
+
 QIcon securityIcon() {
     return drawn([](QPainter& painter) {
         QPainterPath shield;

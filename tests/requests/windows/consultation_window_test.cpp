@@ -228,6 +228,9 @@ TEST_F(ConsultationWindow, TheKeyboardMarksOpensAndWalksTheWindow) {
             ASSERT_TRUE(testkit::pressKey(enter));
             EXPECT_TRUE(driver.acted()) << enter;
             EXPECT_EQ(shownCerp, kFree) << enter;
+            // The offscreen platform has no window manager to give the focus back.
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         }
 
         // Shift+Tab leaves the grid and walks back through the buttons and the dates.

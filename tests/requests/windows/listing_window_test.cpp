@@ -184,6 +184,10 @@ TEST_F(ListingWindow, TheKeyboardListsOpensAndReachesImportar) {
         ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
         EXPECT_TRUE(driver.acted());
         EXPECT_TRUE(details);
+        // The offscreen platform has no window manager to give the focus back.
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), window.Grid);
 
         // Shift+Tab from the grid reaches "Importar", where Space would press it.
         ASSERT_TRUE(testkit::pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
