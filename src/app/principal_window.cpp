@@ -51,6 +51,21 @@ QToolButton* bandButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+// The computer's internet state in a word a clerk reads at once, beside its mark.
+QWidget* onlineState(QWidget* parent, const QIcon& mark, const QString& word, const QString& hint) {
+    auto* state = new QWidget(parent);
+    state->setToolTip(hint);
+    auto* row = new QHBoxLayout(state);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(state);
+    icon->setPixmap(mark.pixmap(32, 32));
+    row->addWidget(icon);
+    auto* text = new QLabel(word, state);
+    text->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    row->addWidget(text);
+    return state;
+}
+
 } // namespace
 
 TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
@@ -102,15 +117,13 @@ void TFPrincipal::buildTopBand() {
                    ui::icon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
     sbAssinar = bandButton(this, "sbAssinar", QStringLiteral("Assinar"),
                            ui::icon(QStringLiteral("document-edit"), QStyle::SP_DialogApplyButton));
-    sbWebsite =
-        bandButton(this, "sbWebsite", QStringLiteral("Website"),
-                   ui::icon(QStringLiteral("internet-web-browser"), QStyle::SP_DriveNetIcon));
+    // Drawn, as "Atualização": the platform's fallbacks for both are small icons that 48 pixels
+    // leave tiny.
+    sbWebsite = bandButton(this, "sbWebsite", QStringLiteral("Website"), ui::websiteIcon());
     SbParametros = bandButton(
         this, "SbParametros", QStringLiteral("Parâmetros"),
         ui::icon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView));
-    SbAtualizar =
-        bandButton(this, "SbAtualizar", QStringLiteral("Atualização"),
-                   ui::icon(QStringLiteral("system-software-update"), QStyle::SP_BrowserReload));
+    SbAtualizar = bandButton(this, "SbAtualizar", QStringLiteral("Atualização"), ui::updateIcon());
     connect(SbAtualizar, &QToolButton::clicked, this, &TFPrincipal::atualizarSistema);
     connect(SbConsultar, &QToolButton::clicked, this,
             [this] { TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });
@@ -209,14 +222,10 @@ QWidget* TFPrincipal::buildCentre() {
 
     // The offline icon sits where the online one would.
     auto* onlineSpot = new QGridLayout;
-    ImOnline = new QLabel(centre);
-    ImOnline->setPixmap(
-        ui::icon(QStringLiteral("network-wired"), QStyle::SP_DriveNetIcon).pixmap(48, 48));
-    ImOnline->setToolTip(QStringLiteral("COMPUTADOR ONLINE"));
-    ImOffline = new QLabel(centre);
-    ImOffline->setPixmap(
-        ui::icon(QStringLiteral("network-offline"), QStyle::SP_MessageBoxCritical).pixmap(48, 48));
-    ImOffline->setToolTip(QStringLiteral("COMPUTADOR OFFLINE"));
+    ImOnline = onlineState(centre, ui::connectedIcon(), QStringLiteral("ONLINE"),
+                           QStringLiteral("COMPUTADOR ONLINE"));
+    ImOffline = onlineState(centre, ui::disconnectedIcon(), QStringLiteral("OFFLINE"),
+                            QStringLiteral("COMPUTADOR OFFLINE"));
     onlineSpot->addWidget(ImOnline, 0, 0, Qt::AlignRight);
     onlineSpot->addWidget(ImOffline, 0, 0, Qt::AlignRight);
     sbUpdate = new QToolButton(centre);

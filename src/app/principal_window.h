@@ -39,8 +39,8 @@ public:
     QLabel* lbCodigo;
     QLabel* lbServentia;
     QLabel* lbResponsavel;
-    QLabel* ImOnline;
-    QLabel* ImOffline;
+    QWidget* ImOnline; // the online mark and the word "ONLINE"
+    QWidget* ImOffline;
     QListWidget* lsSistemas;
     QStatusBar* Barra;
     QMenuBar* Menu;

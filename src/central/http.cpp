@@ -1,6 +1,6 @@
 #include "central/http.h"
 
-#include "central/transport_failure.h"
+#include "platform/transport_failure.h"
 
 #include <curl/curl.h>
 
@@ -132,8 +132,8 @@ HttpResponse exchange(platform::CurlHandle& connection, const HttpRequest& reque
     } else if (result != CURLE_OK) {
         long verifyResult = 0;
         curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
-        response.transportError =
-            transportFailureText(result, verifyResult, QString::fromUtf8(errorText));
+        response.transportError = platform::transportFailureText(
+            platform::centralPeer(), result, verifyResult, QString::fromUtf8(errorText));
     } else {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     }

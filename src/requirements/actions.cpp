@@ -44,12 +44,11 @@ bool executar(const ContextoExigencias& contexto, const QString& processando, bo
 double valorDigitado(const QString& texto) {
     if (texto.trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const double valor = platform::brazil().toDouble(texto.trimmed(), &ok);
-    if (!ok)
+    const auto valor = platform::readAmount(texto);
+    if (!valor)
         throw platform::Error(platform::ErrorKind::Input,
                               u"'%1' não é um valor válido"_s.arg(texto));
-    return valor;
+    return *valor;
 }
 
 } // namespace

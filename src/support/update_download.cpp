@@ -16,8 +16,8 @@ QByteArray conferencia(ClienteFtps& cliente, const QString& arquivo) {
         return cliente.buscar(arquivo, kTamanhoMaximoDeclaracao);
     } catch (const platform::Error& e) {
         throw platform::Error(platform::ErrorKind::Signing,
-                              QStringLiteral("A VERSÃO DO SERVIDOR NÃO PODE SER CONFERIDA: FALTA A "
-                                             "ASSINATURA \"%1\".\r\r")
+                              QStringLiteral("A VERSÃO DO SERVIDOR NÃO PODE SER CONFERIDA: NÃO FOI "
+                                             "POSSÍVEL BAIXAR \"%1\".\r\r")
                                       .arg(arquivo) +
                                   e.text());
     }
@@ -70,7 +70,8 @@ Declaracao baixarVersao(ClienteFtps& cliente, const QString& executavel, const Q
                         const std::function<void(qint64)>& progresso) {
     const QString nomeDeclaracao = executavel + QString::fromLatin1(kSufixoDeclaracao);
     const QString nomeAssinatura = executavel + QString::fromLatin1(kSufixoAssinatura);
-    const Declaracao declaracao = lerDeclaracao(conferencia(cliente, nomeDeclaracao), chave);
+    const Declaracao declaracao =
+        lerDeclaracao(conferencia(cliente, nomeDeclaracao), chave, Origem::Servidor);
     const QByteArray assinatura = conferencia(cliente, nomeAssinatura);
     if (declaracao.arquivo != executavel)
         throw platform::Error(
@@ -84,7 +85,7 @@ Declaracao baixarVersao(ClienteFtps& cliente, const QString& executavel, const Q
             QStringLiteral("A VERSÃO %1 DO SERVIDOR NÃO É MAIS NOVA QUE A VERSÃO %2 "
                            "EM USO; NADA FOI ALTERADO.")
                 .arg(declaracao.versao.texto(), emUso.texto()));
-    VerificacaoExecutavel verificacao(declaracao, assinatura, chave);
+    VerificacaoExecutavel verificacao(declaracao, assinatura, chave, Origem::Servidor);
 
     ArquivoTemporario temporario(destino);
     std::optional<platform::Error> recusa;

@@ -1,12 +1,11 @@
 #include "support/update_ftp.h"
 
 #include "platform/error.h"
+#include "platform/transport_failure.h"
 
 #include <QUrl>
 
 #include <curl/curl.h>
-
-#include <cstring>
 
 namespace support {
 
@@ -158,8 +157,8 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
     curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
     if (resultado == CURLE_OK)
         return;
-    const QString detalhe =
-        QString::fromUtf8(std::strlen(textoErro) > 0 ? textoErro : curl_easy_strerror(resultado));
+    // libcurl's own text goes only under "Detalhe técnico", after a sentence of ours.
+    const QString detalhe = platform::technicalDetail(resultado, QString::fromUtf8(textoErro));
     if (curl_.cancelled())
         throw platform::Error(platform::ErrorKind::Cancelled, platform::waitCancelledText());
     switch (resultado) {
@@ -209,8 +208,14 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
                     .arg(arquivo)
                     .arg(transferencia->limite));
         [[fallthrough]];
-    default:
-        throw platform::Error(platform::ErrorKind::SupportServer, detalhe);
+    default: {
+        long verificacao = 0;
+        curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verificacao);
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              platform::transportFailureText(platform::updateServerPeer(),
+                                                             resultado, verificacao,
+                                                             QString::fromUtf8(textoErro)));
+    }
     }
 }
 

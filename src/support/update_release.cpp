@@ -21,6 +21,10 @@ const QByteArray kRotuloExecutavel = QByteArrayLiteral("SONDRELIA-EXECUTAVEL 1\n
     throw platform::Error(platform::ErrorKind::Signing, motivo);
 }
 
+QString onde(Origem origem) {
+    return origem == Origem::Servidor ? QStringLiteral("NO SERVIDOR") : QStringLiteral("LOCAL");
+}
+
 std::shared_ptr<evp_pkey_st> possuir(EVP_PKEY* chave) {
     if (!chave)
         recusar(QStringLiteral("A CHAVE DE ASSINATURA NÃO É UMA CHAVE ED25519 VÁLIDA."));
@@ -140,11 +144,11 @@ QByteArray declaracaoAssinada(const Declaracao& declaracao, const ChaveEd25519& 
     return texto + "ASSINATURA " + chave.assinar(texto).toBase64() + "\n";
 }
 
-Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave) {
-    const QString malformada =
-        QStringLiteral("A DECLARAÇÃO DE VERSÃO NO SERVIDOR NÃO ESTÁ NO FORMATO ESPERADO.");
+Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave, Origem origem) {
+    const QString declaracao = QStringLiteral("A DECLARAÇÃO DE VERSÃO ") + onde(origem);
+    const QString malformada = declaracao + QStringLiteral(" NÃO ESTÁ NO FORMATO ESPERADO.");
     if (texto.size() > kTamanhoMaximoDeclaracao)
-        recusar(malformada);
+        recusar(declaracao + QStringLiteral(" PASSA DE %1 BYTES.").arg(kTamanhoMaximoDeclaracao));
     // An upload in text mode turns every line end into CR LF; the maker signed the LF text.
     QByteArray dados = texto.toByteArray();
     dados.replace("\r\n", "\n");
@@ -155,8 +159,7 @@ Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave) {
     const auto assinatura = QByteArray::fromBase64Encoding(dados.mid(fimDoCorpo + 11).chopped(1),
                                                            QByteArray::AbortOnBase64DecodingErrors);
     if (!assinatura || !chave.confere(corpoLido, assinatura.decoded))
-        recusar(QStringLiteral("A DECLARAÇÃO DE VERSÃO NO SERVIDOR NÃO FOI ASSINADA COM A CHAVE "
-                               "DO FABRICANTE."));
+        recusar(declaracao + QStringLiteral(" NÃO FOI ASSINADA COM A CHAVE DO FABRICANTE."));
 
     // Signed by the maker: the fields are read strictly all the same.
     const QList<QByteArray> linhas = corpoLido.chopped(1).split('\n');
@@ -201,12 +204,13 @@ QByteArray Sha256::resultado() {
 }
 
 VerificacaoExecutavel::VerificacaoExecutavel(Declaracao declaracao, QByteArray assinatura,
-                                             ChaveEd25519 chave)
+                                             ChaveEd25519 chave, Origem origem)
     : declaracao_(std::move(declaracao)), assinatura_(std::move(assinatura)),
       chave_(std::move(chave)) {
     if (assinatura_.size() != kTamanhoAssinatura)
-        recusar(QStringLiteral("A ASSINATURA DO EXECUTÁVEL NO SERVIDOR NÃO É VÁLIDA: TEM %1 "
-                               "BYTES EM VEZ DE %2.")
+        recusar(QStringLiteral("A ASSINATURA DO EXECUTÁVEL %1 NÃO É VÁLIDA: TEM %2 BYTES EM "
+                               "VEZ DE %3.")
+                    .arg(onde(origem))
                     .arg(assinatura_.size())
                     .arg(kTamanhoAssinatura));
 }

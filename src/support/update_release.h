@@ -57,9 +57,13 @@ QByteArray mensagemDoExecutavel(const QByteArray& sha256);
 
 // The statement's text, signed, as it is stored beside the executable.
 QByteArray declaracaoAssinada(const Declaracao& declaracao, const ChaveEd25519& chave);
+// Where a statement and its signature were read, as the messages name them: on the update server,
+// or files on this computer (the release tool's check).
+enum class Origem { Servidor, Local };
+
 // Reads and checks a statement: its form, its signature by `chave`, its version. Throws
 // platform::Error with the reason.
-Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave);
+Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave, Origem origem);
 
 // SHA-256 over data arriving piece by piece.
 class Sha256 {
@@ -76,7 +80,8 @@ private:
 // stated size is accepted, and at the end the size, the digest and the signature must match.
 class VerificacaoExecutavel {
 public:
-    VerificacaoExecutavel(Declaracao declaracao, QByteArray assinatura, ChaveEd25519 chave);
+    VerificacaoExecutavel(Declaracao declaracao, QByteArray assinatura, ChaveEd25519 chave,
+                          Origem origem);
 
     // False (and the reason in motivo()) once more bytes came than the statement names.
     bool acrescentar(QByteArrayView dados);

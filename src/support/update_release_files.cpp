@@ -60,7 +60,7 @@ Declaracao assinarExecutavel(const ChaveEd25519& chave, const QString& executave
 Declaracao verificarExecutavel(const ChaveEd25519& chave, const QString& executavel) {
     const Declaracao declaracao = lerDeclaracao(
         lerArquivo(executavel + QString::fromLatin1(kSufixoDeclaracao), kTamanhoMaximoDeclaracao),
-        chave);
+        chave, Origem::Local);
     if (declaracao.arquivo != QFileInfo(executavel).fileName())
         throw platform::Error(
             platform::ErrorKind::Signing,
@@ -68,7 +68,7 @@ Declaracao verificarExecutavel(const ChaveEd25519& chave, const QString& executa
     VerificacaoExecutavel verificacao(
         declaracao,
         lerArquivo(executavel + QString::fromLatin1(kSufixoAssinatura), kTamanhoMaximoDeclaracao),
-        chave);
+        chave, Origem::Local);
     QFile arquivo(executavel);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw platform::Error(platform::ErrorKind::Files,

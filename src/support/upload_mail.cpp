@@ -3,12 +3,13 @@
 #include "platform/clock.h"
 #include "platform/curl_handle.h"
 #include "platform/error.h"
+#include "platform/transport_failure.h"
 
 #include <QFileInfo>
 
 #include <curl/curl.h>
 
-#include <cstring>
+#include <algorithm>
 #include <memory>
 
 namespace support {
@@ -63,11 +64,33 @@ QByteArray address(const QString& mailbox) {
 
 QByteArray encodedHeaderText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n')
-            return "=?UTF-8?B?" + utf8.toBase64() + "?=";
+    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != '\r' && c != '\n';
+    });
+    if (plain)
+        return utf8;
+    // 42 bytes make 56 base64 characters: a word of 68, within the 75 an encoded word may have,
+    // and "Subject: " plus one word within the 78 of a header line. Words split between whole
+    // characters and are folded onto lines of their own.
+    constexpr qsizetype kWordBytes = 42;
+    QByteArray folded;
+    QByteArray word;
+    const auto close = [&folded, &word] {
+        if (!folded.isEmpty())
+            folded += "\r\n ";
+        folded += "=?UTF-8?B?" + word.toBase64() + "?=";
+        word.clear();
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        const QByteArray character = text.mid(at, length).toUtf8();
+        if (word.size() + character.size() > kWordBytes)
+            close();
+        word += character;
+        at += length;
     }
-    return utf8;
+    close();
+    return folded;
 }
 
 void sendSupportMail(const platform::InstallationSettings& settings, const SupportMail& mail,
@@ -137,10 +160,14 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
     const CURLcode result = handle.perform();
     if (handle.cancelled())
         throw platform::Error(platform::ErrorKind::Cancelled, platform::waitCancelledText());
-    if (result != CURLE_OK)
-        throw platform::Error(
-            platform::ErrorKind::SupportServer,
-            QString::fromUtf8(std::strlen(errorText) > 0 ? errorText : curl_easy_strerror(result)));
+    if (result != CURLE_OK) {
+        long verifyResult = 0;
+        curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+        throw platform::Error(platform::ErrorKind::SupportServer,
+                              platform::transportFailureText(platform::mailServerPeer(), result,
+                                                             verifyResult,
+                                                             QString::fromUtf8(errorText)));
+    }
 }
 
 } // namespace support

@@ -27,7 +27,9 @@ using MailProgress = std::function<void(qint64 total, qint64 sent)>;
 void sendSupportMail(const platform::InstallationSettings& settings, const SupportMail& mail,
                      const MailProgress& progress);
 
-// "=?UTF-8?B?...?=" for a header text with characters outside ASCII; plain ASCII unchanged.
+// A header text with characters outside ASCII as "=?UTF-8?B?...?=" encoded words of at most 75
+// characters, folded onto continuation lines, so that "Subject: " and its text stay within 78
+// characters a line however long the office's name; plain ASCII unchanged.
 QByteArray encodedHeaderText(const QString& text);
 
 } // namespace support

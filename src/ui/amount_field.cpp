@@ -2,17 +2,71 @@
 
 #include "platform/locale.h"
 
-#include <QDoubleValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace ui {
 
+namespace {
+
+// Digits, thousands dots and one decimal comma with at most two digits after it; an optional
+// leading minus. A text on its way to an amount ("", "-", "12,") is let through unfinished.
+class AmountValidator : public QValidator {
+public:
+    AmountValidator(bool negatives, QObject* parent) : QValidator(parent), negatives_(negatives) {}
+
+    State validate(QString& input, int&) const override {
+        constexpr int kLargestWholeDigits = 16;
+        const QString unsigned_ = negatives_ && input.startsWith(u'-') ? input.mid(1) : input;
+        for (const QChar c : unsigned_)
+            if (!c.isDigit() && c != u'.' && c != u',')
+                return Invalid;
+        const qsizetype comma = unsigned_.indexOf(u',');
+        if (comma >= 0 && (unsigned_.indexOf(u',', comma + 1) >= 0 ||
+                           unsigned_.size() - comma - 1 > 2 || unsigned_.indexOf(u'.', comma) >= 0))
+            return Invalid;
+        const QString whole = comma >= 0 ? unsigned_.left(comma) : unsigned_;
+        if (std::count_if(whole.begin(), whole.end(), [](QChar c) { return c.isDigit(); }) >
+            kLargestWholeDigits)
+            return Invalid;
+        return platform::readAmount(input) ? Acceptable : Intermediate;
+    }
+
+private:
+    bool negatives_;
+};
+
+// The keypad's decimal key sends "." or "," by layout; in an amount it always means the comma.
+class KeypadComma : public QObject {
+public:
+    explicit KeypadComma(QLineEdit& edit) : QObject(&edit), edit_(edit) {
+        edit.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &edit_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const bool decimalKey = key.key() == Qt::Key_Period || key.key() == Qt::Key_Comma;
+        if (!decimalKey || !(key.modifiers() & Qt::KeypadModifier))
+            return false;
+        edit_.insert(QStringLiteral(","));
+        return true;
+    }
+
+private:
+    QLineEdit& edit_;
+};
+
+} // namespace
+
 void acceptOnlyAmounts(QLineEdit& edit, bool negatives) {
-    constexpr double kLargest = 9999999999999999.99;
-    auto* validator = new QDoubleValidator(negatives ? -kLargest : 0, kLargest, 2, &edit);
-    validator->setLocale(platform::brazil());
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    edit.setValidator(validator);
+    edit.setValidator(new AmountValidator(negatives, &edit));
+    new KeypadComma(edit);
 }
 
 } // namespace ui

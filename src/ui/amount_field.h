@@ -1,5 +1,7 @@
 #pragma once
-// Amount fields take typed numbers only, in the Brazilian format ("1.234,56"), two decimals.
+// Amount fields take typed numbers only, in the Brazilian format ("1.234,56"), two decimals, read
+// as platform::readAmount reads them. The numeric keypad's decimal key types the comma, whatever
+// sign the keyboard layout gives it.
 
 class QLineEdit;
 

@@ -4,6 +4,9 @@
 #include "platform/locale.h"
 #include "ui/error_report.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <new>
 
 namespace ui {
@@ -14,6 +17,11 @@ void setUpApplication() {
     QApplication::setOrganizationName(QStringLiteral("KELVO"));
     QApplication::setApplicationName(QStringLiteral("Sondrelia"));
     QLocale::setDefault(platform::brazil());
+    // Qt's own texts (file dialogs, the text fields' context menus, standard buttons) in pt-BR.
+    auto* qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(platform::brazil(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

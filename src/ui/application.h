@@ -19,7 +19,8 @@ public:
 
 // The program's identity and regional settings, before any window: the names under which the
 // clerk's settings are kept (the user's configuration folder, KELVO/Sondrelia), and pt-BR for every
-// widget (calendars, date fields, numbers). No display name is set, since the platform would append
+// widget (calendars, date fields, numbers) and Qt's own texts (file dialogs, context menus) from
+// Qt's pt-BR translation. No display name is set, since the platform would append
 // it to every window caption.
 void setUpApplication();
 

@@ -96,6 +96,8 @@ void setupGrid(QTableView& grid, DatasetModel& model, const QString& rememberAs)
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move between its rows.
+    grid.setTabKeyNavigation(false);
     grid.verticalHeader()->hide();
     auto* titles = grid.horizontalHeader();
     titles->setSectionsClickable(true);

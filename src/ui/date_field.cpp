@@ -4,6 +4,9 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace ui {
 
@@ -60,10 +63,46 @@ private:
     bool cursorPlaced_ = true;
 };
 
+// Tab leaves the field, as from any other control, instead of walking through its parts (the
+// arrows do that); Alt+Down and F4 open the calendar, as they open a combo box's list.
+class DateField : public QDateEdit {
+public:
+    DateField(QDate date, QWidget* parent) : QDateEdit(date, parent) {}
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool altDown =
+            event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) != 0;
+        if (calendarPopup() && (altDown || event->key() == Qt::Key_F4)) {
+            openCalendar();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+
+private:
+    // The field opens its calendar only from a press on its arrow: that press is given to it.
+    void openCalendar() {
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QPoint arrow =
+            style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this)
+                .center();
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QDateEdit::mousePressEvent(&press);
+    }
+};
+
 } // namespace
 
 QDateEdit* dateField(QWidget* parent, QDate date) {
-    auto* field = new QDateEdit(date, parent);
+    auto* field = new DateField(date, parent);
     field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     field->setCalendarPopup(true);
     new TypingAnywhere(*field);

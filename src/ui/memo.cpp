@@ -7,6 +7,8 @@ namespace ui {
 
 QPlainTextEdit* memoLimitado(int maximo, QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
+    // Tab moves on to the next control: a description holds no tab characters.
+    memo->setTabChangesFocus(true);
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maximo] {
         const QString text = memo->toPlainText();
         if (text.size() <= maximo)

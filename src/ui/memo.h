@@ -1,6 +1,6 @@
 #pragma once
 // A memo (multi-line text field) that holds at most a number of characters, as the requirement
-// windows' descriptions.
+// windows' descriptions. Tab leaves the memo instead of typing a tab.
 
 class QPlainTextEdit;
 class QWidget;

@@ -51,6 +51,34 @@ QIcon disconnectedIcon() {
     });
 }
 
+QIcon websiteIcon() {
+    return drawn([](QPainter& painter) {
+        const QRectF globe(4, 4, 56, 56);
+        painter.setPen(QPen(QColor(0x0b, 0x3d, 0x91), 3));
+        painter.setBrush(QColor(0x1f, 0x6f, 0xd1));
+        painter.drawEllipse(globe);
+        painter.setPen(QPen(QColor(0xdc, 0xe9, 0xfa), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(20, 4, 24, 56));
+        painter.drawLine(QPointF(32, 4), QPointF(32, 60));
+        painter.drawLine(QPointF(4, 32), QPointF(60, 32));
+        painter.drawLine(QPointF(9, 18), QPointF(55, 18));
+        painter.drawLine(QPointF(9, 46), QPointF(55, 46));
+    });
+}
+
+QIcon updateIcon() {
+    return drawn([](QPainter& painter) {
+        const QColor green(0x2e, 0x9d, 0x3a);
+        painter.setPen(QPen(green, 9, Qt::SolidLine, Qt::FlatCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(10, 10, 44, 44), 100 * 16, 290 * 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(green);
+        painter.drawPolygon(QPolygonF({{30, 0}, {44, 12}, {30, 24}}));
+    });
+}
+
 QIcon securityIcon() {
     return drawn([](QPainter& painter) {
         QPainterPath shield;

@@ -10,6 +10,10 @@ namespace ui {
 QIcon connectedIcon();
 // A register system not reached: a red disc with a white cross.
 QIcon disconnectedIcon();
+// The central's web site: a blue globe with its meridians and parallels.
+QIcon websiteIcon();
+// The self-update: a green circular arrow.
+QIcon updateIcon();
 // The hardened database password: a blue shield with a gold lock. Greyed by QIcon::Disabled.
 QIcon securityIcon();
 

@@ -32,7 +32,8 @@ QPushButton:hover, QToolButton:hover {
 }
 QPushButton:pressed, QToolButton:pressed { background-color: #0b3d91; }
 QPushButton:default { border: 2px solid #062a66; }
-QPushButton:focus, QToolButton:focus { border-color: #062a66; }
+/* Where Enter or Space will go: an amber frame no button draws otherwise, flat ones included. */
+QPushButton:focus, QToolButton:focus { border: 2px solid #f0a000; }
 QPushButton:disabled, QToolButton:disabled {
     background-color: #c3cfe0; color: #7a879b; border-color: #9db4d6;
 }
@@ -47,7 +48,7 @@ QLineEdit, QComboBox, QDateEdit, QSpinBox, QDoubleSpinBox, QTextEdit, QPlainText
     selection-color: #ffffff;
 }
 QLineEdit:focus, QComboBox:focus, QDateEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
-QTextEdit:focus, QPlainTextEdit:focus { border-color: #0f52ba; }
+QTextEdit:focus, QPlainTextEdit:focus { border-color: #f0a000; }
 QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled { background-color: #e4eaf3; color: #7a879b; }
 
 QTableView, QTreeView, QListView {
@@ -59,6 +60,7 @@ QTableView, QTreeView, QListView {
     selection-background-color: #0f52ba;
     selection-color: #ffffff;
 }
+QTableView:focus, QTreeView:focus, QListView:focus { border-color: #f0a000; }
 /* The calendar pop-up is sized before the sheet's borders and paddings apply: left plain,
    its last week would be cut. */
 QCalendarWidget QTableView { border: none; }

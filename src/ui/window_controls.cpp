@@ -1,6 +1,7 @@
 #include "ui/window_controls.h"
 
 #include "platform/clock.h"
+#include "ui/dataset_model.h"
 #include "ui/date_field.h"
 
 #include <QAbstractButton>
@@ -52,7 +53,7 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
     return button;
 }
 
-QStatusBar* countStatusBar(QWidget* parent, QLabel*& count) {
+QStatusBar* countStatusBar(QWidget* parent, QLabel*& count, const DatasetModel& shown) {
     auto* bar = new QStatusBar(parent);
     bar->setObjectName(QStringLiteral("Barra"));
     bar->setSizeGripEnabled(false);
@@ -63,11 +64,17 @@ QStatusBar* countStatusBar(QWidget* parent, QLabel*& count) {
     count->setObjectName(QStringLiteral("pnQuantidade"));
     count->setFixedWidth(50);
     bar->addWidget(count);
+    const auto recount = [count, &shown] {
+        if (!shown.suspended())
+            count->setText(QString::number(shown.rowCount()));
+    };
+    recount();
+    // The model changes its rows only by resetting.
+    QObject::connect(&shown, &QAbstractItemModel::modelReset, count, recount);
     return bar;
 }
 
-void showFound(QLabel* count, int rows, QWidget* grid, QWidget* firstDate) {
-    count->setText(QString::number(rows));
+void showFound(int rows, QWidget* grid, QWidget* firstDate) {
     if (rows > 0)
         grid->setFocus();
     else

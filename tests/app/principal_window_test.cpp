@@ -62,6 +62,19 @@ TEST_F(MainWindow, ShowsUserOfficeSystemsAndOfflineIcon) {
         EXPECT_EQ(window.lsSistemas->item(0)->text(), QStringLiteral("GERENCIAL"));
         EXPECT_FALSE(window.ImOnline->isVisible()); // no check address configured
         EXPECT_TRUE(window.ImOffline->isVisible());
+        // The state in words beside its mark, not only in a hint.
+        QStringList words;
+        for (const QLabel* label : window.ImOffline->findChildren<QLabel*>())
+            if (label->isVisible())
+                words << label->text();
+        EXPECT_TRUE(words.contains(QStringLiteral("OFFLINE"))) << words.join(u'|').toStdString();
+        EXPECT_EQ(window.ImOffline->toolTip(), QStringLiteral("COMPUTADOR OFFLINE"));
+        // Every icon of the top band fills its 48 pixels, the Website one included.
+        for (const QToolButton* button :
+             {window.SbListarPedidos, window.SbConsultar, window.sbAssinar, window.sbWebsite,
+              window.SbParametros, window.SbAtualizar})
+            EXPECT_EQ(button->icon().actualSize(QSize(48, 48)), QSize(48, 48))
+                << button->objectName().toStdString();
         EXPECT_FALSE(window.sbUpdate->isVisible());
         EXPECT_EQ(window.lbVersao->text(), QStringLiteral("Versão: 08.02"));
     });

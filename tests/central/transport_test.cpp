@@ -293,7 +293,8 @@ TEST_F(TransportTest, OnlyHttpsIsSpoken) {
     account_.SetSecurityHeader(*service);
     const Failed refused = failed([&] { statuses(*service); });
     EXPECT_EQ(refused.kind, platform::ErrorKind::CentralTransport);
-    EXPECT_TRUE(refused.text.startsWith(u"O endereço da central não é HTTPS. Detalhe técnico: "_s));
+    EXPECT_TRUE(
+        refused.text.startsWith(u"O endereço da central não é HTTPS.\r\rDetalhe técnico: "_s));
     EXPECT_TRUE(central_->requests().empty());
 }
 
@@ -401,13 +402,13 @@ TEST_P(CertificateTest, FailsTheCall) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CertificateTest,
     ::testing::Values(
-        BadCertificate{"expired", "O certificado da central está vencido. Detalhe técnico: "
+        BadCertificate{"expired", "O certificado da central está vencido.\r\rDetalhe técnico: "
                                   "SSL certificate problem: certificate has expired"},
-        BadCertificate{"otherhost", "O certificado da central pertence a outro servidor. "
+        BadCertificate{"otherhost", "O certificado da central pertence a outro servidor.\r\r"
                                     "Detalhe técnico: SSL: no alternative certificate subject "
                                     "name matches target host name '127.0.0.1'"},
         BadCertificate{"untrusted", "O certificado da central não foi emitido por uma autoridade "
-                                    "confiável. Detalhe técnico: SSL certificate problem: "
+                                    "confiável.\r\rDetalhe técnico: SSL certificate problem: "
                                     "unable to get local issuer certificate"}),
     [](const auto& test) { return std::string(test.param.base); });
 
@@ -425,9 +426,9 @@ TEST(TransportFailure, EachIsItsOwnSentence) {
         const char* text;
     } cases[] = {
         {u"https://127.0.0.1:%1/Public/Service.svc"_s.arg(refusedPort),
-         "A central recusou a conexão. Detalhe técnico: Failed to connect to 127.0.0.1 port"},
+         "A central recusou a conexão.\r\rDetalhe técnico: Failed to connect to 127.0.0.1 port"},
         {u"https://central.invalid/Public/Service.svc"_s,
-         "O endereço da central não foi encontrado. Detalhe técnico: Could not resolve host: "
+         "O endereço da central não foi encontrado.\r\rDetalhe técnico: Could not resolve host: "
          "central.invalid"},
         {u"https://127.0.0.1:%1/Public/Service.svc"_s.arg(stalled.serverPort()),
          "A central não respondeu: nada recebido em 1 s"},

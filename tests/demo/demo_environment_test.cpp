@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -188,6 +189,13 @@ TEST_F(DemoEnvironmentTest, TheProgramsClientListsTheSeededOrdersOfTheOffice) {
     EXPECT_TRUE(std::all_of(orders.begin(), orders.end(), [](const central::Pedido2& order) {
         return order.id_servico() == 123;
     }));
+    // Each order has its own request number ("Nº Pedido"), as the central's orders do.
+    std::set<long long> numbers;
+    for (const central::Pedido2& order : orders) {
+        EXPECT_GT(order.nu_requisicao(), 0) << order.id_cerp().toStdString();
+        numbers.insert(order.nu_requisicao());
+    }
+    EXPECT_EQ(numbers.size(), orders.size());
 }
 
 // central-sim as the run command starts it: the account in its environment, the state kept in a

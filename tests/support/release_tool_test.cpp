@@ -66,7 +66,11 @@ TEST_F(ReleaseTool, VerifyAcceptsOnlyTheSignedBytesWithTheMakersKey) {
         rodar({QStringLiteral("verify"),
                pasta_.filePath(QStringLiteral("outra/sondrelia-release.pub")), executavel()});
     EXPECT_EQ(outraChave.codigo, 1);
-    EXPECT_TRUE(outraChave.texto.contains(QStringLiteral("RECUSADO: A DECLARAÇÃO DE VERSÃO")))
+    // The files checked are this computer's, and the message says so.
+    EXPECT_TRUE(outraChave.texto.contains(QStringLiteral(
+        "RECUSADO: A DECLARAÇÃO DE VERSÃO LOCAL NÃO FOI ASSINADA COM A CHAVE DO FABRICANTE")))
+        << outraChave.texto.toStdString();
+    EXPECT_FALSE(outraChave.texto.contains(QStringLiteral("SERVIDOR")))
         << outraChave.texto.toStdString();
 
     QFile arquivo(executavel());

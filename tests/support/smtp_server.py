@@ -33,6 +33,20 @@ def arguments():
     return parser.parse_args()
 
 
+def subject_lines(content):
+    """The Subject header's raw lines as sent, continuation lines included."""
+    lines = []
+    inside = False
+    for line in content.split(b"\r\n\r\n", 1)[0].split(b"\r\n"):
+        if line.lower().startswith(b"subject:"):
+            inside = True
+        elif not (inside and line[:1] in (b" ", b"\t")):
+            inside = False
+        if inside:
+            lines.append(line.decode("ascii"))
+    return lines
+
+
 class Saver:
     def __init__(self, outdir, drop):
         self.outdir = outdir
@@ -52,6 +66,7 @@ class Saver:
             "from": str(message["From"]),
             "to": str(message["To"]),
             "subject": str(message["Subject"]),
+            "subject_lines": subject_lines(envelope.content),
             "body": "",
             "attachment": None,
         }

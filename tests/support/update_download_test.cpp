@@ -180,6 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"SignatureMissing",
                [](const auto& s, const auto&) { QFile::remove(s.arquivo(kAssinatura)); },
                "NÃO PODE SER CONFERIDA"},
+        Recusa{"StatementTooLong",
+               [](const auto& s, const auto&) {
+                   alterar(s.arquivo(kDeclaracao), [](QByteArray& d) {
+                       d.append(QByteArray(support::kTamanhoMaximoDeclaracao, '#'));
+                   });
+               },
+               "PASSA DE 4096 BYTES"},
         Recusa{"StatementMissing",
                [](const auto& s, const auto&) { QFile::remove(s.arquivo(kDeclaracao)); },
                "NÃO PODE SER CONFERIDA"},

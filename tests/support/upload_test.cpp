@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,36 @@ TEST_F(Upload, MenuEntryMailsTheBundledDatabaseThroughTheWindowAndLeavesNothing)
     EXPECT_EQ(stray.readAll(), QByteArray("outro arquivo"));
 }
 
+// A long office name with accents (and a character outside the basic plane) needs several encoded
+// words: each within RFC 2047's 75 characters, each header line within 78, read back whole by a
+// standard mail reader.
+TEST_F(Upload, ALongOfficeNameIsFoldedIntoShortEncodedWords) {
+    SmtpServer server(SmtpMode::StartTls);
+    local.disconnect();
+    support::UploadValues long_ = values();
+    long_.vServentia = QStringLiteral("CARTÓRIO DO 2º OFÍCIO DE NOTAS, PROTESTO DE LETRAS E "
+                                      "TÍTULOS DA COMARCA DE SÃO JOÃO DE MERITI ") +
+                       QString::fromUcs4(U"\U0001D4D0") + QStringLiteral(" ÇÃO");
+    RecordingDisplay display;
+    support::EnviarBanco(long_, server.settings(folder()), display);
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("BANCO DE DADOS ENVIADO COM SUCESSO!")});
+
+    const auto messages = server.received();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first()[u"subject"].toString(),
+              QStringLiteral("Banco de Dados: 123 - ") + long_.vServentia);
+    const QJsonArray lines = messages.first()[u"subject_lines"].toArray();
+    EXPECT_GT(lines.size(), 2);
+    static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?[^?]*\\?="));
+    for (const auto& line : lines) {
+        const QString text = line.toString();
+        EXPECT_LE(text.size(), 78) << text.toStdString();
+        for (auto match = word.globalMatch(text); match.hasNext();)
+            EXPECT_LE(match.next().capturedLength(), 75) << text.toStdString();
+    }
+}
+
 TEST_F(Upload, StepsShowInTheCaptionAndTheGaugeFollowsTheTransfer) {
     SmtpServer server(SmtpMode::StartTls);
     local.disconnect();
@@ -130,10 +161,14 @@ TEST_F(Upload, RefusedSendsReportTheErrorKeepTheBundleAndSendNothing) {
         const char* what;
         SmtpMode mode;
         QString password;
+        QString sentence; // in Portuguese, before libcurl's own text
     } cases[] = {
-        {"refused login", SmtpMode::StartTls, QStringLiteral("senha-errada")},
-        {"server without STARTTLS", SmtpMode::NoStartTls, kMailPassword},
-        {"connection dropped while sending", SmtpMode::DropOnData, kMailPassword},
+        {"refused login", SmtpMode::StartTls, QStringLiteral("senha-errada"),
+         QStringLiteral("O servidor de e-mail recusou o usuário ou a senha.")},
+        {"server without STARTTLS", SmtpMode::NoStartTls, kMailPassword,
+         QStringLiteral("O servidor de e-mail não oferece conexão protegida (TLS).")},
+        {"connection dropped while sending", SmtpMode::DropOnData, kMailPassword,
+         QStringLiteral("A conexão com o servidor de e-mail foi interrompida.")},
     };
     local.disconnect();
     const QByteArray before = digest(database());
@@ -148,7 +183,9 @@ TEST_F(Upload, RefusedSendsReportTheErrorKeepTheBundleAndSendNothing) {
 
         ASSERT_EQ(ui.messages().size(), 1) << c.what;
         EXPECT_TRUE(ui.messageTexts().first().startsWith(kFailure)) << c.what;
-        EXPECT_GT(ui.messageTexts().first().size(), kFailure.size()) << c.what;
+        const QString reason = ui.messageTexts().first().mid(kFailure.size());
+        EXPECT_TRUE(reason.startsWith(c.sentence + QStringLiteral("\r\rDetalhe técnico: ")))
+            << c.what << ": " << reason.toStdString();
         EXPECT_EQ(display.captions.last(), QStringLiteral("ERRO...")) << c.what;
         EXPECT_TRUE(server.received().isEmpty()) << c.what;
         EXPECT_TRUE(QFileInfo::exists(inFolder("SONDRELIA.ZIP"))) << c.what;

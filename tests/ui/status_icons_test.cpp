@@ -31,7 +31,9 @@ TEST_P(StatusIcon, IsDrawnInItsOwnStrongColour) {
 
 INSTANTIATE_TEST_SUITE_P(Icons, StatusIcon,
                          ::testing::Values(IconCase{"Connected", ui::connectedIcon, 90, 150},
-                                           IconCase{"Disconnected", ui::disconnectedIcon, 0, 15}),
+                                           IconCase{"Disconnected", ui::disconnectedIcon, 0, 15},
+                                           IconCase{"Website", ui::websiteIcon, 195, 230},
+                                           IconCase{"Update", ui::updateIcon, 90, 150}),
                          CaseName{});
 
 TEST(SecurityIcon, IsColouredAndGreysWhenDisabled) {

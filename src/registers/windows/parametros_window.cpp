@@ -51,9 +51,9 @@ QVariant typedAmount(const QLineEdit* edit) {
     const QString text = edit->text().trimmed();
     if (text.isEmpty())
         return {};
-    bool ok = false;
-    const double value = platform::brazil().toDouble(text, &ok);
-    return ok ? value : TGeral::TextoParaNumero(text);
+    if (const auto value = platform::readAmount(text))
+        return *value;
+    return TGeral::TextoParaNumero(text);
 }
 
 } // namespace

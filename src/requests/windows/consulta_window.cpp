@@ -9,6 +9,7 @@
 #include "ui/abrir_form.h"
 #include "ui/dataset_model.h"
 #include "ui/error_report.h"
+#include "ui/grid_keys.h"
 #include "ui/icon.h"
 #include "ui/window_controls.h"
 
@@ -150,7 +151,8 @@ TFConsulta::TFConsulta(requests::ConsultaInput input, QWidget* parent)
     model_ = new ConsultaModel(eConsulta, gridColumns(), this);
     ui::setupGrid(*Grid, *model_, objectName() + u'/' + input_.usuario);
     QTableView* fixa = fixarPrimeiraColuna(*Grid, *model_);
-    connect(Grid, &QTableView::doubleClicked, this, &TFConsulta::abrirDetalhes);
+    ui::openRowOnEnter(*Grid, [this] { abrirDetalhes(); });
+    ui::markRowOnSpace(*Grid, [this] { alternarMarca(); });
     layout->addWidget(Grid, 1);
     buildStatusBar();
     layout->addWidget(Barra);
@@ -193,7 +195,7 @@ QWidget* TFConsulta::buildTopBar() {
 }
 
 void TFConsulta::buildStatusBar() {
-    Barra = ui::countStatusBar(this, pnQuantidade);
+    Barra = ui::countStatusBar(this, pnQuantidade, *model_);
     shGratuito = new QLabel(Barra);
     shGratuito->setObjectName(u"shGratuito"_s);
     shGratuito->setFixedSize(16, 16);
@@ -239,11 +241,10 @@ void TFConsulta::consultar() {
     }
     if (!linhas)
         return;
-    ui::showFound(pnQuantidade, *linhas, Grid, pkData1);
+    ui::showFound(*linhas, Grid, pkData1);
 }
 
 void TFConsulta::sincronizar() {
-    pnQuantidade->setText(QString::number(eConsulta.rowCount()));
     const ui::SuspendGuard suspenso(*model_);
     requests::Sincronizar(input_.consulta(HTTPRIO), eConsulta);
 }
@@ -290,7 +291,12 @@ void TFConsulta::ponteiro(const QPoint& global) {
 }
 
 void TFConsulta::inverterMarca() {
-    if (Grid->cursor().shape() != Qt::PointingHandCursor || eConsulta.eof())
+    if (Grid->cursor().shape() == Qt::PointingHandCursor)
+        alternarMarca();
+}
+
+void TFConsulta::alternarMarca() {
+    if (eConsulta.eof())
         return;
     eConsulta.setField(u"Check"_s, !eConsulta.field(u"Check"_s).toBool());
     model_->marcasMudaram();

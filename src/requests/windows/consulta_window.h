@@ -91,6 +91,8 @@ private:
     // The pointer over the grid: the hand over the mark column, a click there toggles the mark.
     void ponteiro(const QPoint& global);
     void inverterMarca();
+    // Toggles the mark of the current row (the click above, or Space).
+    void alternarMarca();
 
     requests::ConsultaInput input_;
     ConsultaModel* model_;

@@ -7,6 +7,7 @@
 #include "requests/listing.h"
 #include "requests/windows/detalhes_window.h"
 #include "ui/abrir_form.h"
+#include "ui/grid_keys.h"
 #include "ui/icon.h"
 #include "ui/window_controls.h"
 
@@ -59,7 +60,7 @@ TFPedidos::TFPedidos(requests::PedidosInput input, QWidget* parent)
     Grid->setObjectName(u"Grid"_s);
     model_ = new ui::DatasetModel(mPedidos, gridColumns(), this);
     ui::setupGrid(*Grid, *model_, objectName() + u'/' + input_.usuario);
-    connect(Grid, &QTableView::doubleClicked, this, &TFPedidos::abrirDetalhes);
+    ui::openRowOnEnter(*Grid, [this] { abrirDetalhes(); });
     layout->addWidget(Grid, 1);
     buildStatusBar();
     layout->addWidget(Barra);
@@ -92,7 +93,7 @@ QWidget* TFPedidos::buildTopBar() {
 }
 
 void TFPedidos::buildStatusBar() {
-    Barra = ui::countStatusBar(this, pnQuantidade);
+    Barra = ui::countStatusBar(this, pnQuantidade, *model_);
 }
 
 void TFPedidos::consultar() {
@@ -108,7 +109,7 @@ void TFPedidos::consultar() {
     }
     if (!shown)
         return;
-    ui::showFound(pnQuantidade, *shown, Grid, pkData1);
+    ui::showFound(*shown, Grid, pkData1);
 }
 
 void TFPedidos::importar() {
@@ -137,9 +138,15 @@ void TFPedidos::done(int result) {
 }
 
 bool TFPedidos::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        ui::dateRangeKey(this, watched, *static_cast<QKeyEvent*>(event), pkData1, pkData2,
-                         SbConsultar))
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (ui::dateRangeKey(this, watched, key, pkData1, pkData2, SbConsultar))
         return true;
+    // Enter in the CERP field consults, as the button beside it.
+    if (watched == edPesquisa && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+        SbConsultar->click();
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "ui/amount_field.h"
 #include "ui/date_field.h"
 #include "ui/memo.h"
+#include "ui/save_keys.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -72,6 +73,7 @@ TFCadastrarExigencia::TFCadastrarExigencia(const requirements::ContextoExigencia
                            static_cast<QWidget*>(edValor)})
         field->installEventFilter(this);
     connect(edValor, &QLineEdit::editingFinished, this, &TFCadastrarExigencia::formatarValor);
+    ui::saveOnCtrlEnter(*this, *btSalvar);
     connect(btSalvar, &QPushButton::clicked, this, &TFCadastrarExigencia::salvar);
     connect(btCancelar, &QPushButton::clicked, this, &TFCadastrarExigencia::reject);
 }
@@ -97,10 +99,8 @@ bool TFCadastrarExigencia::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFCadastrarExigencia::formatarValor() {
-    bool ok = false;
-    const double valor = platform::brazil().toDouble(edValor->text(), &ok);
-    if (ok)
-        edValor->setText(platform::formatAmount(valor));
+    if (const auto valor = platform::readAmount(edValor->text()))
+        edValor->setText(platform::formatAmount(*valor));
 }
 
 void TFCadastrarExigencia::salvar() {

@@ -2,6 +2,7 @@
 
 #include "requirements/actions.h"
 #include "ui/memo.h"
+#include "ui/save_keys.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -47,6 +48,7 @@ TFResponderMensagem::TFResponderMensagem(const requirements::ContextoExigencias&
     layout->addLayout(buttons);
     resize(460, 260);
 
+    ui::saveOnCtrlEnter(*this, *btSalvar);
     connect(btSalvar, &QPushButton::clicked, this, &TFResponderMensagem::salvar);
     connect(btCancelar, &QPushButton::clicked, this, &TFResponderMensagem::reject);
 }

@@ -7,6 +7,7 @@
 #include "requests/windows/consulta_window.h"
 #include "requests/windows/detalhes_window.h"
 #include "requirements/windows/exigencias_window.h"
+#include "testkit/window_input.h"
 #include "ui/modal_driver.h"
 
 #include <QAction>
@@ -199,6 +200,48 @@ TEST_F(ConsultationWindow, StatusChangeFromTheMenuLogsAndSynchronisesEveryRow) {
                   u"EM EXECUÇÃO CARTÓRIO"_s);
         for (int row = 0; row < 3; ++row)
             EXPECT_FALSE(checked(window, row));
+    });
+}
+
+TEST_F(ConsultationWindow, TheKeyboardMarksOpensAndWalksTheWindow) {
+    withWindow([](Tdm&, TFConsulta& window) {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.Grid->setFocus();
+        window.Grid->setCurrentIndex(window.Grid->model()->index(2, 3));
+
+        // Space marks and unmarks the current row only.
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Space));
+        EXPECT_TRUE(checked(window, 2));
+        EXPECT_FALSE(checked(window, 1));
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Space));
+        EXPECT_FALSE(checked(window, 2));
+
+        // Enter opens what a double click opens.
+        for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+            ModalDriver driver;
+            QString shownCerp;
+            driver.onNextModal([&shownCerp](QWidget& modal) {
+                if (auto* details = qobject_cast<TFDetalhes*>(&modal))
+                    shownCerp = details->box(u"Id Cerp"_s)->text();
+            });
+            ASSERT_TRUE(testkit::pressKey(enter));
+            EXPECT_TRUE(driver.acted()) << enter;
+            EXPECT_EQ(shownCerp, kFree) << enter;
+            // The offscreen platform has no window manager to give the focus back.
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+
+        // Shift+Tab leaves the grid and walks back through the buttons and the dates.
+        const QWidget* backwards[] = {window.sbReenviar,  window.SbExigencias, window.SbSincronizar,
+                                      window.SbConsultar, window.pkData2,      window.pkData1};
+        window.Grid->setFocus();
+        for (const QWidget* expected : backwards) {
+            ASSERT_TRUE(testkit::pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << expected->objectName().toStdString();
+        }
     });
 }
 

@@ -87,6 +87,7 @@ TEST_F(ImportEndToEnd, ListedOrdersBecomeActsAndAreMarkedAtTheCentralAndLocally)
         window.SbImportar->click();
         EXPECT_EQ(ui.messageTexts(), QStringList{u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s});
         EXPECT_EQ(window.Grid->model()->rowCount(), 0);
+        EXPECT_EQ(window.pnQuantidade->text(), u"0"_s); // the count follows the emptied list
         EXPECT_EQ(window.focusWidget(), window.pkData1);
 
         // The status calls went through the listing window's own component.

@@ -7,9 +7,11 @@
 #include "platform/system_info.h"
 #include "requests/windows/detalhes_window.h"
 #include "requests/windows/pedidos_window.h"
+#include "testkit/window_input.h"
 #include "ui/modal_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
@@ -145,7 +147,7 @@ TEST_F(ListingWindow, EmptyAnswerShowsZeroAndFocusesTheFirstDate) {
     });
 }
 
-TEST_F(ListingWindow, FailureWarnsAndLeavesTheCountAlone) {
+TEST_F(ListingWindow, FailureWarnsAndCountsTheEmptiedGrid) {
     withWindow([this](Tdm&, TFPedidos& window) {
         list(window, kMay10, kMay11);
         central_sim::Misbehaviour fault;
@@ -154,9 +156,46 @@ TEST_F(ListingWindow, FailureWarnsAndLeavesTheCountAlone) {
         list(window, kMay10, kMay10);
         EXPECT_EQ(ui.messageTexts(),
                   QStringList{u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: Fora do ar"_s});
-        EXPECT_EQ(window.pnQuantidade->text(), u"2"_s);
+        EXPECT_EQ(window.pnQuantidade->text(), u"0"_s);
         EXPECT_EQ(window.Grid->model()->rowCount(), 0);
         EXPECT_FALSE(ui.processingVisible());
+    });
+}
+
+TEST_F(ListingWindow, TheKeyboardListsOpensAndReachesImportar) {
+    withWindow([this](Tdm&, TFPedidos& window) {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.pkData1->setDate(kMay10);
+        window.pkData2->setDate(kMay11);
+        // Enter in the CERP field consults.
+        window.edPesquisa->setFocus();
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
+        EXPECT_EQ(central->requests().size(), 1u);
+        EXPECT_EQ(window.pnQuantidade->text(), u"2"_s);
+        EXPECT_EQ(QApplication::focusWidget(), window.Grid);
+
+        // Enter on a row opens its details, as a double click does.
+        window.Grid->setCurrentIndex(window.Grid->model()->index(1, 0));
+        ModalDriver driver;
+        bool details = false;
+        driver.onNextModal(
+            [&details](QWidget& modal) { details = qobject_cast<TFDetalhes*>(&modal) != nullptr; });
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
+        EXPECT_TRUE(driver.acted());
+        EXPECT_TRUE(details);
+        // The offscreen platform has no window manager to give the focus back.
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), window.Grid);
+
+        // Shift+Tab from the grid reaches "Importar", where Space would press it.
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
+        EXPECT_EQ(QApplication::focusWidget(), window.SbImportar);
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
+        EXPECT_EQ(QApplication::focusWidget(), window.SbConsultar);
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Space));
+        EXPECT_EQ(central->requests().size(), 2u);
     });
 }
 

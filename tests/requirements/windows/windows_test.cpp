@@ -5,10 +5,12 @@
 #include "requirements/windows/cadastrar_exigencia_window.h"
 #include "requirements/windows/exigencias_window.h"
 #include "requirements/windows/responder_mensagem_window.h"
+#include "testkit/window_input.h"
 #include "ui/case_name.h"
 #include "ui/grid_checks.h"
 #include "ui/modal_driver.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,6 +234,57 @@ TEST_F(WindowsTest, TheNewRequirementWindowMovesOnWithEnterAndFormatsTheAmount) 
     EXPECT_EQ(window.edValor->text(), u"1.234,50"_s);
     window.MDescricao->setPlainText(QString(300, u'X'));
     EXPECT_EQ(window.MDescricao->toPlainText().size(), 255);
+}
+
+// Shows the window active, as on screen, with the focus on `start`.
+void showActive(QWidget& window, QWidget& start) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    start.setFocus();
+}
+
+void type(const char* text) {
+    for (; *text != '\0'; ++text)
+        QTest::keyClick(QGuiApplication::focusWindow(), *text);
+}
+
+TEST_F(WindowsTest, AReplyIsWrittenAndSavedFromTheKeyboard) {
+    iniciar(semente({exigencia(57, 1)}));
+    sincronizar();
+    const db::Dataset lista = requirements::abrirExigencias(local(), kCerp);
+    bool saved = false;
+    TFResponderMensagem window(contexto(), kCerp, lista, [&saved] { saved = true; });
+    showActive(window, *window.MDescricao);
+    type("RG");
+    // Tab leaves the memo for "Salvar" (no tab typed); Ctrl+Enter in the memo saves.
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Tab));
+    EXPECT_EQ(QApplication::focusWidget(), window.btSalvar);
+    EXPECT_EQ(window.MDescricao->toPlainText(), u"RG"_s);
+    window.MDescricao->setFocus();
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Return, Qt::ControlModifier));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(chamadas(u"responderExigencia"_s).size(), 1);
+}
+
+TEST_F(WindowsTest, ANewRequirementIsFilledAndSavedFromTheKeyboard) {
+    iniciar(semente({}));
+    bool saved = false;
+    TFCadastrarExigencia window(contexto(), kCerp, [&saved] { saved = true; });
+    showActive(window, *window.edValor);
+    // The keypad's decimal key types the comma; leaving the field shows the amount in full.
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2})
+        ASSERT_TRUE(testkit::pressKey(key));
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Period, Qt::KeypadModifier));
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_5));
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Tab));
+    EXPECT_EQ(QApplication::focusWidget(), window.MDescricao);
+    EXPECT_EQ(window.edValor->text(), u"12,50"_s);
+    type("CPF");
+    ASSERT_TRUE(testkit::pressKey(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier));
+    EXPECT_TRUE(saved) << ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(window.exigencia().valor, u"12,50"_s);
 }
 
 TEST_F(WindowsTest, AnEmptyReplyWarnsAndFocusesTheText) {
