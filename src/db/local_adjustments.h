@@ -25,6 +25,8 @@ std::span<const ColumnWidth> widenedOrderColumns();
 // A workstation holds its order's row locked, in the order's transaction, while it writes the
 // act; another workstation that meets the lock leaves the order to it.
 inline constexpr auto kClaimTable = "IMPORTACOES";
+// The width of its workstation name (MAQUINA): a longer name is kept cut.
+inline constexpr int kClaimMachineWidth = 40;
 
 // Widens those columns and creates the claim table when missing. Raises the schema toolkit's
 // errors.

@@ -9,6 +9,7 @@
 #include "registers/cut_report.h"
 #include "registers/import_claim.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <vector>
@@ -120,44 +121,40 @@ bool shouldMarkStatus() {
 
 // What a run leaves to tell the clerk at its end.
 struct RunReport {
-    std::vector<int> done; // positions in the list: imported, or passed over for a blank CERP
-    QStringList leftOut;   // one warning per order left out
+    std::vector<int> done;  // positions in the list: imported, or passed over for a blank CERP
+    QStringList leftOut;    // one warning per order left out
+    QStringList heldHere;   // one notice per order another workstation was importing
+    QStringList takenSince; // the orders another workstation imported since the listing
     std::vector<CorteDeTexto> cuts;
 };
 
-// One order in its own local transaction (one unit of the run's); false when another workstation
-// holds it.
-bool importOrder(const db::Dataset& mPedidos, int listed, const DispatchInput& input,
-                 central::IService& service, db::RunTransaction& pedidos, RunReport& report) {
+// What became of one listed order.
+enum class Outcome { Imported, HeldElsewhere, TakenSinceListing };
+
+// The moment the listed row was filled from the central's answer.
+QDateTime listedAt(const db::Dataset& mPedidos, int listed) {
+    const QDate date = mPedidos.value(listed, u"DT_SINCRONIA"_s).toDate();
+    return date.isValid() ? QDateTime(date, mPedidos.value(listed, u"HR_SINCRONIA"_s).toTime())
+                          : QDateTime();
+}
+
+// One order in its own local transaction (one unit of the run's). An order another workstation
+// imported after the listing is left as it is: no status told, nothing local changed.
+Outcome importOrder(const db::Dataset& mPedidos, int listed, const DispatchInput& input,
+                    central::IService& service, db::RunTransaction& pedidos, RunReport& report) {
     const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
     db::RunTransaction::Unit unit(pedidos);
     db::PreparedStatements& pedido = unit.statements();
+    if (ImportadoEmOutraEstacao(pedido, idCerp, input.vMaquina, listedAt(mPedidos, listed)))
+        return Outcome::TakenSinceListing;
     if (!ReservarPedido(pedido, idCerp, input.vMaquina))
-        return false;
-    auto order = findOrder(pedido, idCerp);
-    copyListed(mPedidos, listed, order.row, order.known);
-    std::vector<db::TextCut> cuts;
-    // Stored before its act is written, so that an order PEDIDOS refuses never reaches a register.
-    storeOrder(pedido, order, cuts);
-    input.context.cuts.clear();
-    const auto* kind = findImportKind(order.row.field(u"DS_PD_TIPO_ATO_EXT"_s).toString());
-    if (kind != nullptr && preconditionHolds(*kind, input.settings))
-        kind->import(input.context, order.row, false);
-    if (shouldMarkStatus()) {
-        input.account.SetSecurityHeader(service);
-        service.marcarStatus(idCerp, central::kStatusEmExecucaoCartorio.toString());
-    }
-    storeOutcome(pedido, order.row);
-    unit.commit();
-    juntarCortes(idCerp, cuts, report.cuts);
-    juntarCortes(idCerp, input.context.cuts, report.cuts);
-    return true;
-}
-
+        return Outcome::HeldElsewhere;
 // The warnings of the orders left out and of the values cut.
 void reportRun(const RunReport& report, const DispatchInput& input) {
-    for (const auto& warning : report.leftOut)
+    for (const auto& warning : report.heldHere + report.leftOut)
         TGeral::Aviso(warning);
+    if (!report.takenSince.isEmpty())
+        TGeral::Aviso(avisoImportadosEmOutraEstacao(report.takenSince));
     AvisarCortes(report.cuts, input.registrarLog);
 }
 
@@ -208,12 +205,22 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             try {
                 if (idCerp.trimmed().isEmpty()) {
                     report.done.push_back(listed);
-                } else if (importOrder(mPedidos, listed, input, *service, pedidos, report)) {
+                    continue;
+                }
+                switch (importOrder(mPedidos, listed, input, *service, pedidos, report)) {
+                case Outcome::Imported:
                     report.done.push_back(listed);
                     if (input.orderHandled)
                         input.orderHandled(listed);
-                } else
-                    report.leftOut << avisoPedidoReservado(idCerp);
+                    break;
+                case Outcome::HeldElsewhere:
+                    report.heldHere << avisoPedidoReservado(idCerp);
+                    break;
+                case Outcome::TakenSinceListing:
+                    report.done.push_back(listed);
+                    report.takenSince << idCerp;
+                    break;
+                }
             } catch (const platform::Error& e) {
                 if (!pedidoRecusado(e))
                     throw;

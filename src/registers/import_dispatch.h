@@ -8,6 +8,8 @@
 // and the order's row, ID_ATO and new status committed at once. So the local database always
 // records every act that exists outside, and a failure undoes only the order at hand:
 // - an order another workstation is importing is left to it, with a notice;
+// - an order another workstation imported after this listing was made is left as that
+//   workstation left it (its status may have moved on since), named in one notice at the end;
 // - an order whose own data cannot be stored or imported (SQLSTATE classes 22 and 23: a
 //   character with no equivalent, an order without any date, a row its register refuses) is left
 //   out with its own warning; the others go on;
@@ -48,9 +50,10 @@ struct DispatchInput {
 };
 
 // Imports every row mPedidos shows (its columns are those of PEDIDOS, in the same order) and
-// reports the outcome through the interaction seam. The rows imported leave the list; the rows
-// left out (and, after a failure, the rows not reached) stay. True when every listed order was
-// imported; an empty list does nothing and returns false.
+// reports the outcome through the interaction seam. The rows imported, and those another
+// workstation imported since the listing, leave the list; the rows left out (and, after a
+// failure, the rows not reached) stay. True when every listed order was imported or is another
+// workstation's; an empty list does nothing and returns false.
 bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input);
 
 // Whether a failure lies in the order's own data (a value no column can hold: refused input, or

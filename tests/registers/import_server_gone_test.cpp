@@ -142,6 +142,10 @@ protected:
         found.acts.first();
         EXPECT_EQ(found.pedido.field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(),
                   central::kStatusEmExecucaoCartorio.toString());
+        // The act names the order's stored row, also when an earlier run wrote it under a number
+        // that run never committed.
+        EXPECT_EQ(found.acts.field(u"ID_PEDIDO"_s).toLongLong(),
+                  found.pedido.field(u"ID_PEDIDO"_s).toLongLong());
         if (kind.idColumn != nullptr) {
             EXPECT_EQ(found.pedido.field(u"ID_ATO"_s).toLongLong(),
                       found.acts.field(QString::fromLatin1(kind.idColumn)).toLongLong());

@@ -51,6 +51,7 @@ public:
     struct Listed {
         QString kind;
         QString idCerp;
+        QDateTime listedAt = {}; // when the central's answer was read; none when invalid
     };
     struct Run {
         bool imported = false; // every listed order went in
@@ -75,10 +76,10 @@ public:
     QString importar(const QString& kind, const QString& idCerp,
                      testkit::RecordingCentral& central) {
         const Run run = importarLista({{kind, idCerp}}, central);
+        if (run.imported && run.messages.contains(registers::avisoPedidoReservado(idCerp)))
+            return u"left"_s;
         if (run.imported)
             return u"imported"_s;
-        if (run.messages == QStringList{registers::avisoPedidoReservado(idCerp)})
-            return u"left"_s;
         return u"failed "_s + run.messages.join(u" / "_s);
     }
 
@@ -104,6 +105,10 @@ private:
                                      {u"ATO_GRATUITO"_s, u"N"_s}};
             for (auto it = values.begin(); it != values.end(); ++it)
                 list.setField(it.key(), it.value());
+            if (order.listedAt.isValid()) {
+                list.setField(u"DT_SINCRONIA"_s, order.listedAt.date());
+                list.setField(u"HR_SINCRONIA"_s, order.listedAt.time());
+            }
         }
         return list;
     }
