@@ -5,6 +5,7 @@
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
 #include "registers/import_dispatch.h"
+#include "requests/listing.h"
 #include "requests/reenvio.h"
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,11 @@ bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HT
         access.client, // on the listing's component
         dm.centralAccount,
         registroDe(dm, u"FPEDIDOS"_s),
-        orderHandled};
+        orderHandled,
+        [&dm](central::IService& service, const QString& idCerp) {
+            return requests::PedidoNaCentral(service, dm.centralAccount, dm.codigoServentia(),
+                                             idCerp);
+        }};
     return registers::ImportarPedidos(mPedidos, input);
 }
 

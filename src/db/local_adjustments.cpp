@@ -29,6 +29,13 @@ void AjustarBancoLocal(Connection& local) {
                         "DT_IMPORTACAO DATE, HR_IMPORTACAO TIME, "
                         "CONSTRAINT PK_IMPORTACOES PRIMARY KEY (ID_CERP)"_s.arg(kClaimMachineWidth),
                         local);
+    TGeral::CriarTabela(QString::fromLatin1(kJournalTable),
+                        u"ID_CERP VARCHAR(36) NOT NULL, ID_CONEXAO BIGINT NOT NULL, "
+                        "MAQUINA VARCHAR(%1), DT_REGISTRO DATE, HR_REGISTRO TIME, "
+                        "NU_REQUISICAO VARCHAR(20), ATO_GRATUITO CHAR(1), "
+                        "CONSTRAINT PK_DIARIO_IMPORTACAO PRIMARY KEY (ID_CERP, ID_CONEXAO)"_s.arg(
+                            kClaimMachineWidth),
+                        local);
 }
 
 } // namespace db

@@ -66,6 +66,16 @@ std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery
     }
 }
 
+db::Dataset PedidoNaCentral(central::IService& client, const central::CentralAccount& account,
+                            const QString& office, const QString& idCerp) {
+    account.SetSecurityHeader(client);
+    const central::ArrayOfPedido answer = ask(client, {office, idCerp, {}, {}});
+    db::Dataset pedido = newOrderList();
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        pedido.append(orderRow(answer[i], static_cast<int>(i), platform::now()));
+    return pedido;
+}
+
 void prepararComponenteListagem(central::SoapComponent& HTTPRIO) {
     HTTPRIO.beforeExecute = [](const QByteArray& request) {
         return central::listingBeforeExecute(request, TGeral::DiretorioExe());

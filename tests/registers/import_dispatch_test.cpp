@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(Dispatch, AnEmptyListDoesNothing) {
-    EXPECT_FALSE(run());
+    EXPECT_TRUE(run());
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.processingTexts().isEmpty());
     EXPECT_TRUE(central.calls().empty());
@@ -347,7 +347,7 @@ TEST(ImportKinds, PreconditionsReadTheirOwnSetting) {
         {Precondition::LocalRtd, {{}, {}, {}, {}}, false},
     };
     for (const auto& c : cases) {
-        const registers::ImportKind kind{"X", "X", nullptr, c.precondition, ""};
+        const registers::ImportKind kind{"X", "X", nullptr, c.precondition, "", nullptr, ""};
         EXPECT_EQ(registers::preconditionHolds(kind, c.settings), c.holds)
             << static_cast<int>(c.precondition);
     }
