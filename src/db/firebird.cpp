@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kPageSize = 8192;
 constexpr int kDialect = SQL_DIALECT_V6;
+// A server that does not answer the attachment ends the wait with the database failure instead of
+// the client library's own, much longer, limit.
+constexpr int kConnectTimeoutSeconds = 30;
 
 // Read committed, seeing the latest committed versions; a row locked by another workstation is
 // an immediate error rather than a wait, since our single thread could otherwise wait on itself.
@@ -91,6 +94,9 @@ void Connection::Impl::attach(bool create) {
             dpb->insertString(st, isc_dpb_password, params.password.toUtf8().constData());
         }
         dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
+        if (!params.server.isEmpty()) {
+            dpb->insertInt(st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
+        }
         if (create) {
             dpb->insertInt(st, isc_dpb_page_size, kPageSize);
             dpb->insertString(st, isc_dpb_set_db_charset, kCharsetIso8859_1);

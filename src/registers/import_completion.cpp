@@ -11,18 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool storedLocally(db::PreparedStatements& pedido, const QString& idCerp) {
-    return db::scalar(pedido, u"SELECT FIRST 1 1 FROM PEDIDOS WHERE ID_CERP = :ID_CERP"_s,
-                      {{u"ID_CERP"_s, idCerp}})
-        .has_value();
-}
-
-// Whether the central's status says the office already took the order up.
-bool pastPayment(const QString& status) {
-    return !status.isEmpty() && status != central::kStatusPagamentoRealizado &&
-           status != central::kStatusAtoGratuito;
-}
-
 void closeOnly(db::RunTransaction& pedidos, const std::vector<EntradaInterrompida>& entradas) {
     db::RunTransaction::Unit unit(pedidos);
     for (const auto& entrada : entradas)
@@ -47,7 +35,7 @@ QStringList ConcluirInterrompidos(const std::vector<EntradaInterrompida>& entrad
         emAndamento = idCerp;
         {
             db::RunTransaction::Unit unit(pedidos);
-            const bool stored = storedLocally(unit.statements(), idCerp);
+            const bool stored = pedidoGravado(unit.statements(), idCerp);
             unit.commit();
             if (stored) {
                 closeOnly(pedidos, suas);
@@ -61,7 +49,7 @@ QStringList ConcluirInterrompidos(const std::vector<EntradaInterrompida>& entrad
         }
         const QString status = pedido.field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString();
         const auto* kind = findImportKind(pedido.field(u"DS_PD_TIPO_ATO_EXT"_s).toString());
-        const bool taken = pastPayment(status);
+        const bool taken = central::tomadoPeloCartorio(status);
         if (!taken && (kind == nullptr || !atoExiste(run.context, *kind, run.settings, idCerp))) {
             closeOnly(pedidos, suas);
             continue;

@@ -89,7 +89,13 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             }
             emAndamento = idCerp;
             try {
-                switch (importOrder({mPedidos, listed}, run, pedidos, report.cuts)) {
+                const PedidoDaExecucao order{
+                    mPedidos, listed, !input.conferencia,
+                    input.conferencia
+                        ? mPedidos.value(listed, u"DS_PD_STATUS_PEDIDO_EXT"_s).toString()
+                        : QString(),
+                    {}, input.conferencia};
+                switch (importOrder(order, run, pedidos, report.cuts)) {
                 case Outcome::Imported:
                     report.done.push_back(listed);
                     if (input.orderHandled)

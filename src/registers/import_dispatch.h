@@ -49,6 +49,10 @@ struct DispatchInput {
     std::function<void(int listed)> orderHandled = {};
     // Asks the central for one order by its CERP, to complete the orders of interrupted runs.
     PedidoNaCentral pedidoNaCentral = {};
+    // The orders come from "Conferir com a central": the central shows them taken up already, so
+    // each is stored with the central's status and the central is not told; an order stored
+    // meanwhile is left as it is.
+    bool conferencia = false;
 };
 
 // Before its own orders, every run completes the orders of interrupted runs (see

@@ -124,6 +124,12 @@ QDateTime listedAt(const db::Dataset& rows, int row) {
 
 } // namespace
 
+bool pedidoGravado(db::PreparedStatements& pedido, const QString& idCerp) {
+    return db::scalar(pedido, u"SELECT FIRST 1 1 FROM PEDIDOS WHERE ID_CERP = :ID_CERP"_s,
+                      {{u"ID_CERP"_s, idCerp}})
+        .has_value();
+}
+
 Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunTransaction& pedidos,
                     std::vector<CorteDeTexto>& runCuts) {
     const QString idCerp = order.rows.value(order.row, kIdCerp).toString();
@@ -136,6 +142,8 @@ Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunT
         return outcome;
     };
     if (ImportadoEmOutraEstacao(pedido, idCerp, run.vMaquina, listedAt(order.rows, order.row)))
+        return leave(Outcome::TakenSinceListing);
+    if (order.somenteNovo && pedidoGravado(pedido, idCerp))
         return leave(Outcome::TakenSinceListing);
     if (!ReservarPedido(pedido, idCerp, run.vMaquina))
         return leave(Outcome::HeldElsewhere);

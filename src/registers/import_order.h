@@ -40,6 +40,8 @@ struct PedidoDaExecucao {
     QString status = {};
     // The journal entries of interrupted runs that the order settles.
     std::vector<EntradaInterrompida> entradas = {};
+    // Only an order PEDIDOS does not hold yet is stored; one stored meanwhile is left as it is.
+    bool somenteNovo = false;
 };
 
 enum class Outcome {
@@ -47,6 +49,9 @@ enum class Outcome {
     HeldElsewhere,     // another workstation is importing it now
     TakenSinceListing, // another workstation imported it after the row was listed
 };
+
+// Whether PEDIDOS holds the order.
+bool pedidoGravado(db::PreparedStatements& pedido, const QString& idCerp);
 
 // Imports the order; the orders left to another workstation change nothing but this run's
 // journal entry. Texts cut to fit go to runCuts. Failures raise, the order's transaction undone.

@@ -30,7 +30,8 @@ struct Command {
     QDate to;
     QStringList cerps;
     QString status;                 // the status text to send (status)
-    std::optional<bool> markStatus; // the answer to "MARCAR STATUS?" (import)
+    std::optional<bool> markStatus; // the answer to "MARCAR STATUS?" (import), or to the
+                                    // question whether to import what reconcile found
     QString user;                   // empty: no login asked (check only)
     QString passwordFile;
 };
@@ -51,5 +52,6 @@ int runSync(Tdm& dm, const Command& command);
 int runResend(Tdm& dm, const Command& command);
 int runStatus(Tdm& dm, const Command& command);
 int runTablesRefresh(Tdm& dm, const Command& command);
+int runReconcile(Tdm& dm, const Command& command);
 
 } // namespace cli

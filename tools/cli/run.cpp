@@ -77,7 +77,8 @@ int runCommand(Tdm& dm, const Command& command) {
                                                       {"sync", runSync},
                                                       {"resend", runResend},
                                                       {"status", runStatus},
-                                                      {"tables refresh", runTablesRefresh}};
+                                                      {"tables refresh", runTablesRefresh},
+                                                      {"reconcile", runReconcile}};
     for (const auto& [name, runner] : runners) {
         if (command.name == QString::fromLatin1(name))
             return runner(dm, command);
