@@ -136,8 +136,9 @@ TEST_F(AfterReset, NewOrdersGetActsOfTheirOwn) {
                     .toLongLong(),
                 act.id.toLongLong());
         }
-        if (k != 1) // the old act stays as it was
+        if (k != 1) { // the old act stays as it was
             EXPECT_EQ(actOf(kind, cerp(1, k)).count, 1);
+        }
     }
 }
 
