@@ -17,7 +17,8 @@ requests::PedidosInput pedidosInput(Tdm& dm) {
 }
 
 requests::ConsultaInput consultaInput(Tdm& dm) {
-    return {dm.FDCertidao, dm.vUsuario,
+    return {dm.FDCertidao,
+            dm.vUsuario,
             [&dm](central::SoapComponent& HTTPRIO) { return consultaDe(dm, HTTPRIO); },
             contextoExigencias(dm),
             [&dm](db::Dataset& eConsulta) { return ReenviarMarcados(dm, eConsulta); },

@@ -34,8 +34,8 @@ inline constexpr int kClaimMachineWidth = 40;
 // mid-way; the next import run completes its order.
 inline constexpr auto kJournalTable = "DIARIO_IMPORTACAO";
 
-// Widens those columns and creates the claim table and the journal when missing. Raises the schema toolkit's
-// errors.
+// Widens those columns and creates the claim table and the journal when missing. Raises the schema
+// toolkit's errors.
 void AjustarBancoLocal(Connection& local);
 
 } // namespace db

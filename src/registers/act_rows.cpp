@@ -61,8 +61,9 @@ std::optional<QVariant> existingAct(db::PreparedStatements& act, const char* tab
                                     const char* idColumn, const db::Dataset& order) {
     const QString tableName = QString::fromLatin1(table);
     const QVariant idCerp = value(order, "ID_CERP");
-    db::Statement& select = act(u"SELECT FIRST 1 %1, ID_PEDIDO FROM %2 WHERE ID_CERP = :ID_CERP"_s.arg(
-        QString::fromLatin1(idColumn), tableName));
+    db::Statement& select =
+        act(u"SELECT FIRST 1 %1, ID_PEDIDO FROM %2 WHERE ID_CERP = :ID_CERP"_s.arg(
+            QString::fromLatin1(idColumn), tableName));
     select.bind(u"ID_CERP"_s, idCerp);
     select.execute();
     if (!select.next()) {

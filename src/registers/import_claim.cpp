@@ -47,18 +47,17 @@ bool ImportadoEmOutraEstacao(db::PreparedStatements& pedido, const QString& idCe
                              const QString& maquina, const QDateTime& listadoEm) {
     if (!listadoEm.isValid())
         return false;
-    db::Statement& select =
-        pedido(u"SELECT MAQUINA, DT_IMPORTACAO, HR_IMPORTACAO FROM %1 WHERE ID_CERP = :ID_CERP"_s
-                   .arg(QLatin1StringView(db::kClaimTable)));
+    db::Statement& select = pedido(
+        u"SELECT MAQUINA, DT_IMPORTACAO, HR_IMPORTACAO FROM %1 WHERE ID_CERP = :ID_CERP"_s.arg(
+            QLatin1StringView(db::kClaimTable)));
     select.bind(u"ID_CERP"_s, idCerp);
     select.execute();
     const bool found = select.next();
     const QString por = found ? select.value(0).toString() : QString();
-    const QDateTime em = found ? QDateTime(select.value(1).toDate(), select.value(2).toTime())
-                               : QDateTime();
+    const QDateTime em =
+        found ? QDateTime(select.value(1).toDate(), select.value(2).toTime()) : QDateTime();
     select.close();
-    return found && por != maquina.left(db::kClaimMachineWidth) && em.isValid() &&
-           em >= listadoEm;
+    return found && por != maquina.left(db::kClaimMachineWidth) && em.isValid() && em >= listadoEm;
 }
 
 QString avisoPedidoReservado(const QString& idCerp) {

@@ -23,7 +23,8 @@ namespace registers {
 
 // The order of that CERP as the central shows it now, in a list with the columns of PEDIDOS; no
 // row when the central does not know it.
-using PedidoNaCentral = std::function<db::Dataset(central::IService& service, const QString& idCerp)>;
+using PedidoNaCentral =
+    std::function<db::Dataset(central::IService& service, const QString& idCerp)>;
 
 // Completes every interrupted entry; returns the CERPs of the orders stored this way. The order in
 // progress is kept in emAndamento while it is settled. Failures raise.

@@ -90,11 +90,14 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             emAndamento = idCerp;
             try {
                 const PedidoDaExecucao order{
-                    mPedidos, listed, !input.conferencia,
+                    mPedidos,
+                    listed,
+                    !input.conferencia,
                     input.conferencia
                         ? mPedidos.value(listed, u"DS_PD_STATUS_PEDIDO_EXT"_s).toString()
                         : QString(),
-                    {}, input.conferencia};
+                    {},
+                    input.conferencia};
                 switch (importOrder(order, run, pedidos, report.cuts)) {
                 case Outcome::Imported:
                     report.done.push_back(listed);
@@ -112,8 +115,8 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             } catch (const platform::Error& e) {
                 if (!pedidoRecusado(e))
                     throw;
-                report.leftOut << u"O PEDIDO %1 NÃO FOI IMPORTADO; OS DEMAIS SEGUIRAM.\r\rERRO: "_s.arg(
-                                      idCerp) +
+                report.leftOut << u"O PEDIDO %1 NÃO FOI IMPORTADO; OS DEMAIS SEGUIRAM.\r\rERRO: "_s
+                                          .arg(idCerp) +
                                       e.text();
             }
             emAndamento.clear();

@@ -19,10 +19,11 @@ void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const
     const QDateTime now = platform::now();
     db::Transaction diario(local);
     db::Statement record(
-        diario, u"UPDATE OR INSERT INTO %1 (ID_CERP, ID_CONEXAO, MAQUINA, DT_REGISTRO, "
-                "HR_REGISTRO, NU_REQUISICAO, ATO_GRATUITO) VALUES (:ID_CERP, CURRENT_CONNECTION, "
-                ":MAQUINA, :DT, :HR, :NU_REQUISICAO, :ATO_GRATUITO) MATCHING (ID_CERP, ID_CONEXAO)"_s
-                    .arg(journal()));
+        diario,
+        u"UPDATE OR INSERT INTO %1 (ID_CERP, ID_CONEXAO, MAQUINA, DT_REGISTRO, "
+        "HR_REGISTRO, NU_REQUISICAO, ATO_GRATUITO) VALUES (:ID_CERP, CURRENT_CONNECTION, "
+        ":MAQUINA, :DT, :HR, :NU_REQUISICAO, :ATO_GRATUITO) MATCHING (ID_CERP, ID_CONEXAO)"_s.arg(
+            journal()));
     record.cutLongTexts(true);
     const int idCerp = mPedidos.columnIndex(u"ID_CERP"_s);
     const int requisicao = mPedidos.columnIndex(u"NU_REQUISICAO"_s);
@@ -43,8 +44,8 @@ void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const
 }
 
 void FecharNoDiario(db::PreparedStatements& pedido, const QString& idCerp) {
-    db::Statement& close = pedido(
-        u"DELETE FROM %1 WHERE ID_CERP = :ID_CERP AND ID_CONEXAO = CURRENT_CONNECTION"_s.arg(
+    db::Statement& close =
+        pedido(u"DELETE FROM %1 WHERE ID_CERP = :ID_CERP AND ID_CONEXAO = CURRENT_CONNECTION"_s.arg(
             journal()));
     close.bind(u"ID_CERP"_s, idCerp);
     close.execute();
@@ -59,8 +60,8 @@ std::vector<EntradaInterrompida> EntradasInterrompidas(db::Connection& local) {
     select.execute();
     std::vector<EntradaInterrompida> entradas;
     while (select.next())
-        entradas.push_back({select.value(0).toString(), select.value(1).toLongLong(),
-                            select.value(2).toString()});
+        entradas.push_back(
+            {select.value(0).toString(), select.value(1).toLongLong(), select.value(2).toString()});
     select.close();
     read.commit();
     return entradas;

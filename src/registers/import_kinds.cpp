@@ -49,8 +49,8 @@ constexpr ImportKind kKinds[] = {
     {"NOTAS", "NOTAS", &ImportarNotas, Precondition::PathNotas, kColunasNotas, &notas, "CERTIDAO"},
     {"PROTESTO", "PROTESTO", &ImportarProtesto, Precondition::PathProtesto, kColunasProtesto,
      &protesto, "CERTIDOES"},
-    {"TITULOS E DOCUMENTOS", "RTD", &ImportarRTD, Precondition::LocalRtd, kColunasRtdPj,
-     &gerencial, "CERTIDAO"},
+    {"TITULOS E DOCUMENTOS", "RTD", &ImportarRTD, Precondition::LocalRtd, kColunasRtdPj, &gerencial,
+     "CERTIDAO"},
     {"PESSOA JURÍDICA", "PJ", &ImportarPJ, Precondition::LocalRtd, kColunasRtdPj, &gerencial,
      "CERTIDAO"},
 };
@@ -88,11 +88,12 @@ bool atoExiste(ImportContext& context, const ImportKind& kind, const ImportSetti
     if (!preconditionHolds(kind, settings))
         return false;
     db::Transaction read(kind.registro(context));
-    const bool found = db::scalar(read,
-                                  QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE ID_CERP = :ID_CERP")
-                                      .arg(QString::fromLatin1(kind.tabelaAtos)),
-                                  {{QStringLiteral("ID_CERP"), idCerp}})
-                           .has_value();
+    const bool found =
+        db::scalar(read,
+                   QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE ID_CERP = :ID_CERP")
+                       .arg(QString::fromLatin1(kind.tabelaAtos)),
+                   {{QStringLiteral("ID_CERP"), idCerp}})
+            .has_value();
     read.commit();
     return found;
 }

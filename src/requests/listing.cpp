@@ -57,7 +57,6 @@ db::Dataset answered(central::IService& client, const central::CentralAccount& a
 
 } // namespace
 
-
 std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& typed,
                                  db::Dataset& mPedidos) {
     // A CERP pasted with spaces around it is still that CERP.
@@ -77,7 +76,6 @@ std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery
         return std::nullopt;
     }
 }
-
 
 db::Dataset PedidoNaCentral(central::IService& client, const central::CentralAccount& account,
                             const QString& office, const QString& idCerp) {

@@ -131,10 +131,9 @@ TEST_F(AfterReset, NewOrdersGetActsOfTheirOwn) {
         EXPECT_EQ(act.idPedido.toLongLong(), idPedido.toLongLong());
         if (kind.idColumn != nullptr) {
             EXPECT_NE(act.id.toLongLong(), old[k].id.toLongLong());
-            EXPECT_EQ(
-                scalar("local.fdb", u"SELECT ID_ATO FROM PEDIDOS WHERE ID_CERP = :C"_s, own)
-                    .toLongLong(),
-                act.id.toLongLong());
+            EXPECT_EQ(scalar("local.fdb", u"SELECT ID_ATO FROM PEDIDOS WHERE ID_CERP = :C"_s, own)
+                          .toLongLong(),
+                      act.id.toLongLong());
         }
         if (k != 1) { // the old act stays as it was
             EXPECT_EQ(actOf(kind, cerp(1, k)).count, 1);

@@ -111,8 +111,10 @@ protected:
         for (int i = 0; i < kOrders; ++i) {
             const int order = reversed ? kOrders - 1 - i : i;
             if (!told_.contains(cerpOf(order)))
-                orders.push_back(
-                    {QString::fromUtf8(kindOf(order).kind), cerpOf(order), {}, listedStatus(order)});
+                orders.push_back({QString::fromUtf8(kindOf(order).kind),
+                                  cerpOf(order),
+                                  {},
+                                  listedStatus(order)});
         }
         return orders;
     }
@@ -121,7 +123,9 @@ protected:
     std::optional<Station::Listed> atTheCentral(const QString& idCerp) const {
         for (int order = 0; order < kOrders; ++order)
             if (cerpOf(order) == idCerp)
-                return Station::Listed{QString::fromUtf8(kindOf(order).kind), idCerp, {},
+                return Station::Listed{QString::fromUtf8(kindOf(order).kind),
+                                       idCerp,
+                                       {},
                                        told_.contains(idCerp)
                                            ? central::kStatusEmExecucaoCartorio.toString()
                                            : listedStatus(order)};
@@ -268,9 +272,8 @@ TEST_P(ServerGone, NoOrderIsLostOrImportedTwice) {
     // The next run by dates completes the order the central was told of and imports the rest.
     Station again(server_->account(), folder(), u"ESTACAO-1"_s);
     testkit::RecordingCentral central;
-    const auto run = again.importarLista(listing(true), central, {}, [this](const QString& cerp) {
-        return atTheCentral(cerp);
-    });
+    const auto run = again.importarLista(
+        listing(true), central, {}, [this](const QString& cerp) { return atTheCentral(cerp); });
     EXPECT_TRUE(run.imported) << run.messages.join(u" / "_s).toStdString();
     QStringList expected;
     if (c.when == When::TellingTheCentral)

@@ -32,8 +32,8 @@ int runReconcile(Tdm& dm, const Command& command) {
         return kFailed;
     const bool imported = command.markStatus.value_or(false) && !found->isEmpty();
     if (command.json) {
-        printJson(QJsonObject{{u"encontrados"_s, jsonRows(*found)},
-                              {u"importados"_s, imported && done}});
+        printJson(
+            QJsonObject{{u"encontrados"_s, jsonRows(*found)}, {u"importados"_s, imported && done}});
     } else {
         printOut(table(*found, kFoundColumns) +
                  u"Faltando neste sistema: %1\n"_s.arg(found->rowCount()));

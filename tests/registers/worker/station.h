@@ -107,18 +107,18 @@ private:
         read.commit();
         for (const Listed& order : orders) {
             list.append();
-            const QVariantMap values{{u"ID_PEDIDO"_s, 0},
-                                     {u"ID_CERP"_s, order.idCerp},
-                                     {u"DS_PD_TIPO_ATO_EXT"_s, order.kind},
-                                     {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"CERTIDÃO DE ÔNUS REAIS"_s},
-                                     {u"DS_PD_STATUS_PEDIDO_EXT"_s, order.status},
-                                     {u"DS_REQUERENTE"_s, u"Maria da Conceição"_s},
-                                     {u"NM_BUSCA"_s, u"João da Silva"_s},
-                                     {u"NU_CPF_CNPJ_BUSCA"_s, u"12345678901"_s},
-                                     {u"DT_PEDIDO"_s, QDate(2026, 3, 2)},
-                                     {u"DT_REPASSE"_s, QDate(2026, 3, 9)},
-                                     {u"ATO_GRATUITO"_s,
-                                      order.status == u"ATO GRATUITO"_s ? u"S"_s : u"N"_s}};
+            const QVariantMap values{
+                {u"ID_PEDIDO"_s, 0},
+                {u"ID_CERP"_s, order.idCerp},
+                {u"DS_PD_TIPO_ATO_EXT"_s, order.kind},
+                {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"CERTIDÃO DE ÔNUS REAIS"_s},
+                {u"DS_PD_STATUS_PEDIDO_EXT"_s, order.status},
+                {u"DS_REQUERENTE"_s, u"Maria da Conceição"_s},
+                {u"NM_BUSCA"_s, u"João da Silva"_s},
+                {u"NU_CPF_CNPJ_BUSCA"_s, u"12345678901"_s},
+                {u"DT_PEDIDO"_s, QDate(2026, 3, 2)},
+                {u"DT_REPASSE"_s, QDate(2026, 3, 9)},
+                {u"ATO_GRATUITO"_s, order.status == u"ATO GRATUITO"_s ? u"S"_s : u"N"_s}};
             for (auto it = values.begin(); it != values.end(); ++it)
                 list.setField(it.key(), it.value());
             if (order.listedAt.isValid()) {
