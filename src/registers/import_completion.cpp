@@ -24,6 +24,8 @@ QStringList ConcluirInterrompidos(const std::vector<EntradaInterrompida>& entrad
                                   const OrderRun& run, const PedidoNaCentral& pedidoNaCentral,
                                   db::RunTransaction& pedidos, std::vector<CorteDeTexto>& cuts,
                                   QString& emAndamento) {
+    if (!pedidoNaCentral)
+        return {}; // nothing can be completed without asking the central
     std::map<QString, std::vector<EntradaInterrompida>> porPedido;
     for (const auto& entrada : entradas)
         porPedido[entrada.idCerp].push_back(entrada);

@@ -26,7 +26,8 @@ namespace registers {
 using PedidoNaCentral =
     std::function<db::Dataset(central::IService& service, const QString& idCerp)>;
 
-// Completes every interrupted entry; returns the CERPs of the orders stored this way. The order in
+// Completes every interrupted entry (none without a way to ask the central); returns the CERPs of
+// the orders stored this way. The order in
 // progress is kept in emAndamento while it is settled. Failures raise.
 QStringList ConcluirInterrompidos(const std::vector<EntradaInterrompida>& entradas,
                                   const OrderRun& run, const PedidoNaCentral& pedidoNaCentral,

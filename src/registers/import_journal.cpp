@@ -54,8 +54,9 @@ void FecharNoDiario(db::PreparedStatements& pedido, const QString& idCerp) {
 std::vector<EntradaInterrompida> EntradasInterrompidas(db::Connection& local) {
     db::Transaction read(local);
     db::Statement select(
-        read, u"SELECT D.ID_CERP, D.ID_CONEXAO, D.ATO_GRATUITO FROM %1 D WHERE NOT EXISTS "
-              "(SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = D.ID_CONEXAO) "
+        read, u"SELECT D.ID_CERP, D.ID_CONEXAO, D.ATO_GRATUITO FROM %1 D WHERE D.ID_CONEXAO = "
+              "CURRENT_CONNECTION OR NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE "
+              "A.MON$ATTACHMENT_ID = D.ID_CONEXAO) "
               "ORDER BY D.DT_REGISTRO, D.HR_REGISTRO"_s.arg(journal()));
     select.execute();
     std::vector<EntradaInterrompida> entradas;

@@ -1,9 +1,10 @@
 #pragma once
 // The import journal (see db::kJournalTable): before a run writes any act, every order it will
 // import is recorded in the local database, all in one commit; each order's entry is removed in
-// the very transaction that stores the order. An entry left behind by a run whose attachment is
-// gone (the workstation killed, the connection dropped, the server restarted) names an order
-// that may have its act and its central status but no local row: the next run completes it.
+// the very transaction that stores the order. An entry left behind by a run that stopped (the
+// workstation killed, the connection dropped, the server restarted, a failure the program lived
+// through) names an order that may have its act and its central status but no local row: the
+// next run completes it.
 
 #include "db/dataset.h"
 #include "db/firebird.h"
@@ -28,7 +29,8 @@ struct EntradaInterrompida {
     QString atoGratuito; // as the run's listing had it
 };
 
-// The entries whose run's attachment is gone, oldest first.
+// The entries whose run's attachment is gone, and those an earlier run of this very attachment
+// left (runs on one attachment never overlap), oldest first.
 std::vector<EntradaInterrompida> EntradasInterrompidas(db::Connection& local);
 
 // Removes that entry, in the transaction that settles its order.
