@@ -65,6 +65,7 @@ Connection::Impl::Impl(Connection* owner_, ConnectionParams params_)
     : owner(owner_), params(std::move(params_)) {}
 
 Connection::Impl::~Impl() {
+    const fb::CallWatch watch(watched());
     endTransactions();
     handle.reset(); // detached, or released when that fails: nothing to tell while tearing down
     for (Transaction::Impl* transaction : transactions) {
@@ -119,6 +120,10 @@ Firebird::IAttachment* Connection::Impl::attachment() {
     return handle.get();
 }
 
+Firebird::IAttachment* Connection::Impl::watched() const {
+    return params.server.isEmpty() ? nullptr : handle.get();
+}
+
 void Connection::Impl::endTransactions() {
     for (Transaction::Impl* transaction : transactions) {
         transaction->end();
@@ -132,6 +137,7 @@ void Connection::Impl::disconnect() {
     if (!handle) {
         return;
     }
+    const fb::CallWatch watch(watched());
     endTransactions();
     fb::endAlways(handle, [&](Firebird::IAttachment* attached) { attached->detach(status.get()); });
 }
@@ -178,6 +184,7 @@ void Transaction::Impl::start() {
         throw Error(QStringLiteral("A TRANSAÇÃO JÁ ESTÁ ATIVA."));
     }
     Firebird::IAttachment* attachment = connection().attachment();
+    const fb::CallWatch watch(connection().watched());
     handle.reset(fb::guarded([&] {
         return attachment->startTransaction(status.get(), kTransactionParameters.size(),
                                             kTransactionParameters.data());
@@ -186,6 +193,7 @@ void Transaction::Impl::start() {
 
 void Transaction::Impl::commit(bool retaining) {
     Firebird::ITransaction* transaction = active();
+    const fb::CallWatch watch(connection().watched());
     if (retaining) {
         fb::guarded([&] { transaction->commitRetaining(status.get()); });
         return;
@@ -198,6 +206,7 @@ void Transaction::Impl::rollback(bool retaining) {
     if (!handle) {
         return; // nothing to undo: a failure handler may roll back what never started
     }
+    const fb::CallWatch watch(conn ? conn->watched() : nullptr);
     if (retaining) {
         fb::guarded([&] { handle->rollbackRetaining(status.get()); });
         return;
@@ -207,6 +216,7 @@ void Transaction::Impl::rollback(bool retaining) {
 }
 
 void Transaction::Impl::end() noexcept {
+    const fb::CallWatch watch(conn && handle ? conn->watched() : nullptr);
     closeCursors();
     handle.reset(); // rolled back, or released for the server to end with the attachment
 }
