@@ -272,13 +272,15 @@ TEST_P(ServerGone, NoOrderIsLostOrImportedTwice) {
     // The next run by dates completes the order the central was told of and imports the rest.
     Station again(server_->account(), folder(), u"ESTACAO-1"_s);
     testkit::RecordingCentral central;
+    const auto relisted = listing(true);
     const auto run = again.importarLista(
-        listing(true), central, {}, [this](const QString& cerp) { return atTheCentral(cerp); });
+        relisted, central, {}, [this](const QString& cerp) { return atTheCentral(cerp); });
     EXPECT_TRUE(run.imported) << run.messages.join(u" / "_s).toStdString();
     QStringList expected;
     if (c.when == When::TellingTheCentral)
         expected << registers::avisoPedidosConcluidos({cerpOf(c.order)});
-    expected << u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s;
+    if (!relisted.empty()) // with the last order told the central lists none
+        expected << u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s;
     EXPECT_EQ(run.messages, expected);
     // The central, already told, is not told again.
     for (const auto& call : central.calls(u"marcarStatus"_s))
