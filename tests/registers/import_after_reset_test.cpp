@@ -1,6 +1,7 @@
 // The local numbering of orders starts again after the database reset (and after a restored
 // backup), so a new order may carry the ID_PEDIDO of an old order whose act is still in its
 // register. The new order gets an act of its own: only the order's CERP identifies its act.
+#include "office_kinds.h"
 #include "server_office.h"
 #include "testkit/firebird.h"
 #include "worker/station.h"
@@ -15,19 +16,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using workstation_test::Station;
 
-struct Kind {
-    const char* kind;
-    const char* file;
-    const char* table;
-    const char* idColumn; // what PEDIDOS.ID_ATO refers to; nullptr where the order keeps no link
-};
-constexpr Kind kKinds[] = {
-    {"IMÓVEIS", "rgi.fdb", "ATO", "ID_ATO"},
-    {"NOTAS", "notas.fdb", "CERTIDAO", "ID_ATO"},
-    {"PROTESTO", "protesto.fdb", "CERTIDOES", "ID_CERTIDAO"},
-    {"TITULOS E DOCUMENTOS", "gerencial.fdb", "CERTIDAO", nullptr},
-    {"PESSOA JURÍDICA", "gerencial.fdb", "CERTIDAO", nullptr},
-};
+using office_kinds::Kind;
+using office_kinds::kKinds;
 
 QString cerp(int generation, std::size_t kind) {
     return u"3a9f1c2e-0000-4000-8000-%1"_s.arg(generation * 100 + static_cast<int>(kind), 12, 10,

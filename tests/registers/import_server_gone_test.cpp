@@ -4,6 +4,7 @@
 // (which no longer lists an order the central was told of) completes it: every order once, with
 // its row, its act, its fee lines and its central status in agreement, free orders free.
 #include "central/order_status.h"
+#include "office_kinds.h"
 #include "server_office.h"
 #include "testkit/private_server.h"
 #include "testkit/recording_central.h"
@@ -21,23 +22,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using workstation_test::Station;
 
-// Where each kind's act lies: its table, the column PEDIDOS.ID_ATO refers to (none for the
-// certificates of the management database, which hold ID_PEDIDO instead) and its fee lines.
-struct Kind {
-    const char* kind;
-    const char* file;
-    const char* table;
-    const char* idColumn;
-    const char* fees; // fee lines by the act's id, or nullptr when the act carries its fees
-    int freeFees;     // the fee lines of a free act
-};
-constexpr Kind kKinds[] = {
-    {"IMÓVEIS", "rgi.fdb", "ATO", "ID_ATO", "ATO_CUSTAS", 1},
-    {"NOTAS", "notas.fdb", "CERTIDAO", "ID_ATO", "CUSTAS", 0},
-    {"PROTESTO", "protesto.fdb", "CERTIDOES", "ID_CERTIDAO", "CUSTAS", 0},
-    {"TITULOS E DOCUMENTOS", "gerencial.fdb", "CERTIDAO", nullptr, nullptr, 0},
-    {"PESSOA JURÍDICA", "gerencial.fdb", "CERTIDAO", nullptr, nullptr, 0},
-};
+using office_kinds::Kind;
+using office_kinds::kKinds;
+
 constexpr int kOrders = 10; // every kind twice, by turns; the second time free of charge
 const Kind& kindOf(int order) {
     return kKinds[static_cast<std::size_t>(order) % std::size(kKinds)];
