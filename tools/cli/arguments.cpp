@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Options that take values; every other option is a switch.
-const QStringList kWithValues{u"from"_s,        u"to"_s,   u"cerp"_s,
-                              u"mark-status"_s, u"user"_s, u"password-file"_s};
+const QStringList kWithValues{u"from"_s,   u"to"_s,   u"cerp"_s,         u"mark-status"_s,
+                              u"import"_s, u"user"_s, u"password-file"_s};
 const QStringList kSwitches{u"help"_s, u"json"_s};
 // Secrets must never be typed where other users and the shell's history can read them.
 const QStringList kSecrets{u"password"_s, u"senha"_s, u"pin"_s};
