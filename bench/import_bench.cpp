@@ -8,6 +8,7 @@
 #include "db/schema_toolkit.h"
 #include "demo/standins.h"
 #include "platform/marker_files.h"
+#include "platform/scripted_interaction.h"
 #include "registers/import_dispatch.h"
 #include "simulated_central.h"
 #include "testkit/firebird.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -145,8 +147,13 @@ void importAll(benchmark::State& state, World& w, const central::ServiceSource& 
         const registers::DispatchInput input{
             w.local,   context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s, conectarCentral,
             w.account, {}};
+        platform::ScriptedInteraction ui;
+        const platform::ScopedInteraction seam(ui);
         if (!registers::ImportarPedidos(mPedidos, input)) {
-            state.SkipWithError("the import failed");
+            // What the clerk would have read says why.
+            static std::string why;
+            why = ui.messageTexts().join(u" / "_s).toStdString();
+            state.SkipWithError(why.c_str());
             break;
         }
     }

@@ -4,7 +4,12 @@
 #include "central/configured_service.h"
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
 #include "registers/import_dispatch.h"
+#include "requests/listing.h"
+#include "requests/period.h"
+#include "requests/reconciliation.h"
 #include "requests/reenvio.h"
 
 using namespace Qt::StringLiterals;
@@ -32,11 +37,14 @@ bool ReenviarMarcados(Tdm& dm, db::Dataset& eConsulta) {
     return requests::Reenviar(context, eConsulta, dm.vMaquina, registroDe(dm, u"FCONSULTA"_s));
 }
 
-bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HTTPRIO,
-                      const std::function<void(int listed)>& orderHandled) {
+namespace {
+
+// "Importar" of the listed orders, or of the orders "Conferir com a central" found.
+bool importar(Tdm& dm, db::Dataset& pedidos, central::SoapComponent& HTTPRIO,
+              const std::function<void(int listed)>& orderHandled, bool conferencia) {
     const requests::CentralAccess access = centralAccess(dm, HTTPRIO);
     registers::ImportContext context = dm.importContext();
-    const registers::DispatchInput input{
+    registers::DispatchInput input{
         dm.FDCertidao,
         context,
         {dm.managementParameter(u"PATH_RGI"_s), dm.managementParameter(u"PATH_NOTAS"_s),
@@ -46,8 +54,50 @@ bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HT
         access.client, // on the listing's component
         dm.centralAccount,
         registroDe(dm, u"FPEDIDOS"_s),
-        orderHandled};
-    return registers::ImportarPedidos(mPedidos, input);
+        orderHandled,
+        [&dm](central::IService& service, const QString& idCerp) {
+            return requests::PedidoNaCentral(service, dm.centralAccount, dm.codigoServentia(),
+                                             idCerp);
+        }};
+    input.conferencia = conferencia;
+    return registers::ImportarPedidos(pedidos, input);
+}
+
+} // namespace
+
+bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HTTPRIO,
+                      const std::function<void(int listed)>& orderHandled) {
+    return importar(dm, mPedidos, HTTPRIO, orderHandled, false);
+}
+
+bool ConferirComCentral(Tdm& dm, central::SoapComponent& HTTPRIO, const QDate& from,
+                        const QDate& to,
+                        const std::function<void(const db::Dataset& faltantes)>& encontrados) {
+    if (!requests::periodoValido(from, to))
+        return false;
+    db::Dataset faltantes;
+    TGeral::Processando(true, u"Conectando..."_s);
+    TGeral::ProcessarMensagens();
+    try {
+        const auto client = centralAccess(dm, HTTPRIO).client();
+        faltantes = requests::PedidosSemRegistro(*client, dm.centralAccount, dm.codigoServentia(),
+                                                 from, to, dm.FDCertidao);
+    } catch (const std::exception& e) {
+        TGeral::Processando(false);
+        TGeral::Aviso(u"NÃO FOI POSSÍVEL CONFERIR COM A CENTRAL!\r\rERRO: "_s +
+                      platform::errorText(e));
+        return false;
+    }
+    TGeral::Processando(false);
+    if (encontrados)
+        encontrados(faltantes);
+    if (faltantes.isEmpty()) {
+        TGeral::Aviso(u"NENHUM PEDIDO EM ANDAMENTO NA CENTRAL FALTA NESTE SISTEMA."_s);
+        return true;
+    }
+    if (!TGeral::Pergunta(requests::perguntaConferencia(faltantes)))
+        return true;
+    return importar(dm, faltantes, HTTPRIO, {}, true);
 }
 
 requests::Consulta consultaDe(Tdm& dm, central::SoapComponent& HTTPRIO) {

@@ -31,6 +31,14 @@ bool ReenviarMarcados(Tdm& dm, db::Dataset& eConsulta);
 bool ImportarListados(Tdm& dm, db::Dataset& mPedidos, central::SoapComponent& HTTPRIO,
                       const std::function<void(int listed)>& orderHandled = {});
 
+// "Conferir com a central" over a period of order dates (see requests/reconciliation.h): the
+// orders the central shows taken up that PEDIDOS lacks are shown in one question and imported on
+// a yes, through the given component. encontrados, when set, hears of them first. True when
+// nothing failed.
+bool ConferirComCentral(Tdm& dm, central::SoapComponent& HTTPRIO, const QDate& from,
+                        const QDate& to,
+                        const std::function<void(const db::Dataset& faltantes)>& encontrados = {});
+
 // What the consultation's actions need: its listing calls go through the window's component, the
 // status marking and the requirements through the data module's; changes are logged under the
 // logged-in user and this computer.

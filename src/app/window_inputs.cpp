@@ -17,10 +17,14 @@ requests::PedidosInput pedidosInput(Tdm& dm) {
 }
 
 requests::ConsultaInput consultaInput(Tdm& dm) {
-    return {dm.FDCertidao, dm.vUsuario,
+    return {dm.FDCertidao,
+            dm.vUsuario,
             [&dm](central::SoapComponent& HTTPRIO) { return consultaDe(dm, HTTPRIO); },
             contextoExigencias(dm),
-            [&dm](db::Dataset& eConsulta) { return ReenviarMarcados(dm, eConsulta); }};
+            [&dm](db::Dataset& eConsulta) { return ReenviarMarcados(dm, eConsulta); },
+            [&dm](central::SoapComponent& HTTPRIO, const QDate& D1, const QDate& D2) {
+                return ConferirComCentral(dm, HTTPRIO, D1, D2);
+            }};
 }
 
 registers::ParametrosInput parametrosInput(Tdm& dm) {

@@ -13,4 +13,11 @@ inline constexpr QStringView kStatusEmExecucaoCartorio = u"EM EXECUÇÃO CARTÓR
 inline constexpr QStringView kStatusEmExigencia = u"EM EXIGÊNCIA";
 inline constexpr QStringView kStatusExigenciaCumprida = u"EXIGÊNCIA CUMPRIDA";
 
+// Whether the status says the office has taken the order up past its payment: "EM EXECUÇÃO
+// CARTÓRIO" or a requirement's status after it.
+inline bool tomadoPeloCartorio(QStringView status) {
+    return status == kStatusEmExecucaoCartorio || status == kStatusEmExigencia ||
+           status == kStatusExigenciaCumprida;
+}
+
 } // namespace central

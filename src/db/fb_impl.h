@@ -3,6 +3,7 @@
 // a transaction its statements, so that closing one ends what hangs from it instead of leaving
 // handles that point nowhere.
 
+#include "db/call_watch.h"
 #include "db/fb_api.h"
 #include "db/fb_handle.h"
 #include "db/fb_message.h"
@@ -26,6 +27,8 @@ public:
     void disconnect();
     void drop();
     Firebird::IAttachment* attachment(); // throws when not connected
+    // The attachment whose calls the call watch guards: one over the network, else null.
+    Firebird::IAttachment* watched() const;
 
     Connection* owner;
     ConnectionParams params;

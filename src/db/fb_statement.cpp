@@ -62,6 +62,7 @@ void Statement::Impl::prepare(const QString& sql) {
     Firebird::ITransaction* transaction = t.active();
     const QByteArray text = fb::encodeLatin1(parsed.sql, charset(), u"COMANDO", u"SQL");
     auto* st = status.get();
+    const fb::CallWatch watch(t.connection().watched());
     fb::guarded([&] {
         handle.reset(attachment->prepare(st, transaction, static_cast<unsigned>(text.size()),
                                          text.constData(), SQL_DIALECT_V6,
@@ -149,6 +150,7 @@ void Statement::Impl::execute() {
         }
     }
     auto* st = status.get();
+    const fb::CallWatch watch(t.connection().watched());
     fb::guarded([&] {
         for (const unsigned i : blobFields) {
             const fb::Field& field = inFields[i];
@@ -170,6 +172,7 @@ void Statement::Impl::execute() {
 
 bool Statement::Impl::next() {
     if (cursor) {
+        const fb::CallWatch watch(tra && tra->conn ? tra->conn->watched() : nullptr);
         onRow = fb::guarded([&] {
             return cursor->fetchNext(status.get(), outBuffer.data()) ==
                    Firebird::IStatus::RESULT_OK;

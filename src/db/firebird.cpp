@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kPageSize = 8192;
 constexpr int kDialect = SQL_DIALECT_V6;
+// A server that does not answer the attachment ends the wait with the database failure instead of
+// the client library's own, much longer, limit.
+constexpr int kConnectTimeoutSeconds = 30;
 
 // Read committed, seeing the latest committed versions; a row locked by another workstation is
 // an immediate error rather than a wait, since our single thread could otherwise wait on itself.
@@ -68,6 +71,7 @@ Connection::Impl::Impl(Connection* owner_, ConnectionParams params_)
     : owner(owner_), params(std::move(params_)) {}
 
 Connection::Impl::~Impl() {
+    const fb::CallWatch watch(watched());
     endTransactions();
     handle.reset(); // detached, or released when that fails: nothing to tell while tearing down
     for (Transaction::Impl* transaction : transactions) {
@@ -97,6 +101,9 @@ void Connection::Impl::attach(bool create) {
             dpb->insertString(st, isc_dpb_password, params.password.toUtf8().constData());
         }
         dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
+        if (!params.server.isEmpty()) {
+            dpb->insertInt(st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
+        }
         if (create) {
             dpb->insertInt(st, isc_dpb_page_size, kPageSize);
             dpb->insertString(st, isc_dpb_set_db_charset, kCharsetIso8859_1);
@@ -119,6 +126,10 @@ Firebird::IAttachment* Connection::Impl::attachment() {
     return handle.get();
 }
 
+Firebird::IAttachment* Connection::Impl::watched() const {
+    return params.server.isEmpty() ? nullptr : handle.get();
+}
+
 void Connection::Impl::endTransactions() {
     for (Transaction::Impl* transaction : transactions) {
         transaction->end();
@@ -132,6 +143,7 @@ void Connection::Impl::disconnect() {
     if (!handle) {
         return;
     }
+    const fb::CallWatch watch(watched());
     endTransactions();
     fb::endAlways(handle, [&](Firebird::IAttachment* attached) { attached->detach(status.get()); });
 }
@@ -178,6 +190,7 @@ void Transaction::Impl::start() {
         throw Error(QStringLiteral("A TRANSAÇÃO JÁ ESTÁ ATIVA."));
     }
     Firebird::IAttachment* attachment = connection().attachment();
+    const fb::CallWatch watch(connection().watched());
     handle.reset(fb::guarded([&] {
         return attachment->startTransaction(status.get(), kTransactionParameters.size(),
                                             kTransactionParameters.data());
@@ -186,6 +199,7 @@ void Transaction::Impl::start() {
 
 void Transaction::Impl::commit(bool retaining) {
     Firebird::ITransaction* transaction = active();
+    const fb::CallWatch watch(connection().watched());
     if (retaining) {
         fb::guarded([&] { transaction->commitRetaining(status.get()); });
         return;
@@ -198,6 +212,7 @@ void Transaction::Impl::rollback(bool retaining) {
     if (!handle) {
         return; // nothing to undo: a failure handler may roll back what never started
     }
+    const fb::CallWatch watch(conn ? conn->watched() : nullptr);
     if (retaining) {
         fb::guarded([&] { handle->rollbackRetaining(status.get()); });
         return;
@@ -207,6 +222,7 @@ void Transaction::Impl::rollback(bool retaining) {
 }
 
 void Transaction::Impl::end() noexcept {
+    const fb::CallWatch watch(conn && handle ? conn->watched() : nullptr);
     closeCursors();
     handle.reset(); // rolled back, or released for the server to end with the attachment
 }

@@ -25,9 +25,17 @@ std::span<const ColumnWidth> widenedOrderColumns();
 // A workstation holds its order's row locked, in the order's transaction, while it writes the
 // act; another workstation that meets the lock leaves the order to it.
 inline constexpr auto kClaimTable = "IMPORTACOES";
+// The width of its workstation name (MAQUINA): a longer name is kept cut.
+inline constexpr int kClaimMachineWidth = 40;
 
-// Widens those columns and creates the claim table when missing. Raises the schema toolkit's
-// errors.
+// The import journal: one row per order that a run is importing, written for the whole run
+// before its first act, and removed in the transaction that stores the order. A row whose run's
+// attachment (ID_CONEXAO, the server's CURRENT_CONNECTION) is gone belongs to a run that died
+// mid-way; the next import run completes its order.
+inline constexpr auto kJournalTable = "DIARIO_IMPORTACAO";
+
+// Widens those columns and creates the claim table and the journal when missing. Raises the schema
+// toolkit's errors.
 void AjustarBancoLocal(Connection& local);
 
 } // namespace db

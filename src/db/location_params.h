@@ -4,8 +4,9 @@
 
 namespace db {
 
-// Connection parameters for a database location written as server, colon, path; a server written
-// "name/port" (Firebird's own form) reaches a server listening on another port.
+// Connection parameters for a database location written as server, colon, path; the server may
+// name its port in Firebird's own form, "host/port" (3050 otherwise). Raises db::Error for a
+// port that is no port.
 ConnectionParams paramsForLocation(const QString& location, const QString& user,
                                    const QString& password,
                                    const QString& charset = QString::fromLatin1(kCharsetIso8859_1));

@@ -59,11 +59,28 @@ void insert(db::PreparedStatements& act, const char* table, const Values& values
 
 std::optional<QVariant> existingAct(db::PreparedStatements& act, const char* table,
                                     const char* idColumn, const db::Dataset& order) {
-    return db::scalar(
-        act,
-        u"SELECT FIRST 1 %1 FROM %2 WHERE ID_PEDIDO = :ID_PEDIDO OR ID_CERP = :ID_CERP"_s.arg(
-            QString::fromLatin1(idColumn), QString::fromLatin1(table)),
-        {{u"ID_PEDIDO"_s, value(order, "ID_PEDIDO")}, {u"ID_CERP"_s, value(order, "ID_CERP")}});
+    const QString tableName = QString::fromLatin1(table);
+    const QVariant idCerp = value(order, "ID_CERP");
+    db::Statement& select =
+        act(u"SELECT FIRST 1 %1, ID_PEDIDO FROM %2 WHERE ID_CERP = :ID_CERP"_s.arg(
+            QString::fromLatin1(idColumn), tableName));
+    select.bind(u"ID_CERP"_s, idCerp);
+    select.execute();
+    if (!select.next()) {
+        select.close();
+        return std::nullopt;
+    }
+    const QVariant found = select.value(0);
+    const QVariant idPedido = select.value(1);
+    select.close();
+    const QVariant ownIdPedido = value(order, "ID_PEDIDO");
+    if (idPedido.isNull() || idPedido.toLongLong() != ownIdPedido.toLongLong()) {
+        db::Statement& relink =
+            act(u"UPDATE %1 SET ID_PEDIDO = :ID_PEDIDO WHERE ID_CERP = :ID_CERP"_s.arg(tableName));
+        relink.bindAll({{u"ID_PEDIDO"_s, ownIdPedido}, {u"ID_CERP"_s, idCerp}});
+        relink.execute();
+    }
+    return found;
 }
 
 bool exists(db::PreparedStatements& transaction, const QString& sql, const QString& param,

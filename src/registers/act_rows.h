@@ -37,8 +37,11 @@ void insert(db::PreparedStatements& act, const char* table, const Values& values
             std::vector<db::TextCut>& cuts);
 
 // The act the register table already holds for the order: the identifier (idColumn) of a row
-// carrying the order's ID_PEDIDO or its ID_CERP. Either key finds it, so an act written by a run
-// that failed before its local row was kept is found again under the order's new ID_PEDIDO.
+// carrying the order's ID_CERP. ID_PEDIDO never identifies an act: the local numbering starts
+// again after a database reset or a restored backup, so another order's act may carry the same
+// number, and a row without a CERP is no order's act. A found act whose ID_PEDIDO is not the
+// order's (its order stored again under a new number after a failure) is pointed at the order's
+// row in the act's transaction; the caller commits it.
 std::optional<QVariant> existingAct(db::PreparedStatements& act, const char* table,
                                     const char* idColumn, const db::Dataset& order);
 

@@ -43,9 +43,32 @@ bool ReservarPedido(db::PreparedStatements& pedido, const QString& idCerp, const
     return true;
 }
 
+bool ImportadoEmOutraEstacao(db::PreparedStatements& pedido, const QString& idCerp,
+                             const QString& maquina, const QDateTime& listadoEm) {
+    if (!listadoEm.isValid())
+        return false;
+    db::Statement& select = pedido(
+        u"SELECT MAQUINA, DT_IMPORTACAO, HR_IMPORTACAO FROM %1 WHERE ID_CERP = :ID_CERP"_s.arg(
+            QLatin1StringView(db::kClaimTable)));
+    select.bind(u"ID_CERP"_s, idCerp);
+    select.execute();
+    const bool found = select.next();
+    const QString por = found ? select.value(0).toString() : QString();
+    const QDateTime em =
+        found ? QDateTime(select.value(1).toDate(), select.value(2).toTime()) : QDateTime();
+    select.close();
+    return found && por != maquina.left(db::kClaimMachineWidth) && em.isValid() && em >= listadoEm;
+}
+
 QString avisoPedidoReservado(const QString& idCerp) {
     return u"O PEDIDO %1 ESTÁ SENDO IMPORTADO EM OUTRA ESTAÇÃO DE TRABALHO; ESTA ESTAÇÃO SEGUIU "
            "COM OS DEMAIS PEDIDOS."_s.arg(idCerp);
+}
+
+QString avisoImportadosEmOutraEstacao(const QStringList& idCerps) {
+    return u"OS PEDIDOS A SEGUIR FORAM IMPORTADOS EM OUTRA ESTAÇÃO DE TRABALHO DEPOIS DESTA "
+           "LISTAGEM E FICARAM COMO ESTÃO, NA CENTRAL E NESTE SISTEMA:\r\r"_s +
+           idCerps.join(u"\r"_s);
 }
 
 } // namespace registers

@@ -9,7 +9,9 @@
 #include "db/firebird.h"
 #include "db/prepared_statements.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace registers {
 
@@ -19,7 +21,16 @@ bool ReservarPedido(db::Transaction& pedido, const QString& idCerp, const QStrin
 // The same with the statement of a run that claims many orders.
 bool ReservarPedido(db::PreparedStatements& pedido, const QString& idCerp, const QString& maquina);
 
+// Whether another workstation imported the order (or re-sent its act) at or after the moment it
+// was listed here: the listing then no longer tells the order's state, and importing it again
+// would undo that workstation's work. Workstations share the office's clock.
+bool ImportadoEmOutraEstacao(db::PreparedStatements& pedido, const QString& idCerp,
+                             const QString& maquina, const QDateTime& listadoEm);
+
 // The clerk's notice for an order left to another workstation.
 QString avisoPedidoReservado(const QString& idCerp);
+
+// The run's one notice of the orders it found imported by another workstation since its listing.
+QString avisoImportadosEmOutraEstacao(const QStringList& idCerps);
 
 } // namespace registers

@@ -30,13 +30,29 @@ constexpr const char* kColunasRtdPj =
     "NU_ATO_ORIGEM, DT_PAGAMENTO, DS_REQUERENTE, NU_CPF_CNPJ_BUSCA, DS_OBS_ATO, DT_REPASSE, "
     "DT_PEDIDO";
 
+db::Connection& rgi(ImportContext& context) {
+    return context.systems.FDRGI;
+}
+db::Connection& notas(ImportContext& context) {
+    return context.systems.FDNotas;
+}
+db::Connection& protesto(ImportContext& context) {
+    return context.systems.FDProtesto;
+}
+db::Connection& gerencial(ImportContext& context) {
+    return context.gerencial;
+}
+
 // One row per kind. "TITULOS" is written without its accent, as the central sends it.
 constexpr ImportKind kKinds[] = {
-    {"IMÓVEIS", "RGI", &ImportarRGI, Precondition::PathRgi, kColunasRgi},
-    {"NOTAS", "NOTAS", &ImportarNotas, Precondition::PathNotas, kColunasNotas},
-    {"PROTESTO", "PROTESTO", &ImportarProtesto, Precondition::PathProtesto, kColunasProtesto},
-    {"TITULOS E DOCUMENTOS", "RTD", &ImportarRTD, Precondition::LocalRtd, kColunasRtdPj},
-    {"PESSOA JURÍDICA", "PJ", &ImportarPJ, Precondition::LocalRtd, kColunasRtdPj},
+    {"IMÓVEIS", "RGI", &ImportarRGI, Precondition::PathRgi, kColunasRgi, &rgi, "ATO"},
+    {"NOTAS", "NOTAS", &ImportarNotas, Precondition::PathNotas, kColunasNotas, &notas, "CERTIDAO"},
+    {"PROTESTO", "PROTESTO", &ImportarProtesto, Precondition::PathProtesto, kColunasProtesto,
+     &protesto, "CERTIDOES"},
+    {"TITULOS E DOCUMENTOS", "RTD", &ImportarRTD, Precondition::LocalRtd, kColunasRtdPj, &gerencial,
+     "CERTIDAO"},
+    {"PESSOA JURÍDICA", "PJ", &ImportarPJ, Precondition::LocalRtd, kColunasRtdPj, &gerencial,
+     "CERTIDAO"},
 };
 
 } // namespace
@@ -65,6 +81,21 @@ bool preconditionHolds(const ImportKind& kind, const ImportSettings& settings) {
         return settings.rtd == QStringLiteral("S");
     }
     return false;
+}
+
+bool atoExiste(ImportContext& context, const ImportKind& kind, const ImportSettings& settings,
+               const QString& idCerp) {
+    if (!preconditionHolds(kind, settings))
+        return false;
+    db::Transaction read(kind.registro(context));
+    const bool found =
+        db::scalar(read,
+                   QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE ID_CERP = :ID_CERP")
+                       .arg(QString::fromLatin1(kind.tabelaAtos)),
+                   {{QStringLiteral("ID_CERP"), idCerp}})
+            .has_value();
+    read.commit();
+    return found;
 }
 
 } // namespace registers

@@ -38,6 +38,9 @@ struct ImportKind {
     Precondition precondition;
     // The columns of PEDIDOS, comma-separated, that a re-send reads and hands to the import.
     const char* colunasReenvio;
+    // Where the kind's acts lie: the register's connection in the run's context, and its table.
+    db::Connection& (*registro)(ImportContext& context);
+    const char* tabelaAtos;
 };
 
 // Every kind that has an import, in the order they are tested.
@@ -48,5 +51,10 @@ std::span<const ImportKind> importKinds();
 const ImportKind* findImportKind(const QString& dsPdTipoAtoExt);
 
 bool preconditionHolds(const ImportKind& kind, const ImportSettings& settings);
+
+// Whether the kind's register holds an act carrying the order's CERP; false when the kind's
+// system is not set up.
+bool atoExiste(ImportContext& context, const ImportKind& kind, const ImportSettings& settings,
+               const QString& idCerp);
 
 } // namespace registers

@@ -22,6 +22,7 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
     db::RunTransaction::Unit unit(context.atos.de(notas));
     db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "CERTIDAO", "ID_ATO", pDataSet)) {
+        unit.commit();
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
         return;

@@ -126,6 +126,7 @@ void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenv
     db::RunTransaction::Unit unit(context.atos.de(protesto));
     db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "CERTIDOES", "ID_CERTIDAO", pDataSet)) {
+        unit.commit();
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
         return;

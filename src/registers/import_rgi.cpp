@@ -73,6 +73,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     db::RunTransaction::Unit unit(context.atos.de(context.systems.FDRGI));
     db::PreparedStatements& ato = unit.statements();
     if (const auto existing = existingAct(ato, "ATO", "ID_ATO", pDataSet)) {
+        unit.commit();
         if (!pReenvio)
             pDataSet.setField(QStringLiteral("ID_ATO"), *existing);
         return;

@@ -13,8 +13,10 @@ void importar(ImportContext& context, const db::Dataset& pDataSet, const char* t
               const char* tipo) {
     db::RunTransaction::Unit unit(context.atos.de(context.gerencial));
     db::PreparedStatements& ato = unit.statements();
-    if (existingAct(ato, "CERTIDAO", "ID_PEDIDO", pDataSet))
+    if (existingAct(ato, "CERTIDAO", "ID_PEDIDO", pDataSet)) {
+        unit.commit();
         return;
+    }
 
     const QDate dtPedido = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");

@@ -44,6 +44,17 @@ int fill(const CentralAccess& access, const ListingQuery& query, db::Dataset& mP
     return mPedidos.rowCount();
 }
 
+// The rows of the central's answer to the query, every status.
+db::Dataset answered(central::IService& client, const central::CentralAccount& account,
+                     const ListingQuery& query) {
+    account.SetSecurityHeader(client);
+    const central::ArrayOfPedido answer = ask(client, query);
+    db::Dataset pedidos = newOrderList();
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        pedidos.append(orderRow(answer[i], static_cast<int>(i), platform::now()));
+    return pedidos;
+}
+
 } // namespace
 
 std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& typed,
@@ -64,6 +75,16 @@ std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery
         TGeral::Aviso(u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: "_s + platform::errorText(e));
         return std::nullopt;
     }
+}
+
+db::Dataset PedidoNaCentral(central::IService& client, const central::CentralAccount& account,
+                            const QString& office, const QString& idCerp) {
+    return answered(client, account, {office, idCerp, {}, {}});
+}
+
+db::Dataset PedidosDoPeriodo(central::IService& client, const central::CentralAccount& account,
+                             const QString& office, const QDate& from, const QDate& to) {
+    return answered(client, account, {office, {}, from, to});
 }
 
 void prepararComponenteListagem(central::SoapComponent& HTTPRIO) {

@@ -28,6 +28,17 @@ struct ListingQuery {
 std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery& query,
                                  db::Dataset& mPedidos);
 
+// The order of that CERP as the central shows it now, whatever its status, in a list of its own
+// (no row when the central does not know it), on a client already built. Shows nothing; raises
+// on any failure.
+db::Dataset PedidoNaCentral(central::IService& client, const central::CentralAccount& account,
+                            const QString& office, const QString& idCerp);
+
+// The orders of the period as the central shows them, every status, in a list with the columns of
+// PEDIDOS, on a client already built. Shows nothing; raises on any failure.
+db::Dataset PedidosDoPeriodo(central::IService& client, const central::CentralAccount& account,
+                             const QString& office, const QDate& from, const QDate& to);
+
 // The listing's own component: its requests are rewritten, and the last one kept beside the
 // executable, before they are sent.
 void prepararComponenteListagem(central::SoapComponent& HTTPRIO);

@@ -330,6 +330,48 @@ TEST_F(CliTest, ImportTwiceLeavesTheDatabasesAsImportingOnce) {
               1);
 }
 
+// An order the central shows in execution whose local row is gone (a restored backup, the reset):
+// reconcile finds it, imports it once with its act found again, and then finds nothing.
+TEST_F(CliTest, ReconcileFindsAnOrderTakenUpAtTheCentralWithNoLocalRowAndImportsItOnce) {
+    const QStringList range{u"--from"_s, u"01/03/2026"_s, u"--to"_s, u"03/03/2026"_s, u"--user"_s,
+                            kAna,        u"--json"_s};
+    ASSERT_EQ(cli(QStringList{u"import"_s} + range).exitCode, cli::kDone);
+    execute("SONDRELIA", u"DELETE FROM PEDIDOS WHERE ID_CERP = :C"_s, {{u"C"_s, kFirstRgi}});
+    const int told = centralCalls("marcarStatus");
+
+    const Outcome shown = cli(QStringList{u"reconcile"_s} + range);
+    ASSERT_EQ(shown.exitCode, cli::kDone) << shown.err.toStdString();
+    EXPECT_EQ(cerpsOf(shown.json().object().value(u"encontrados"_s).toArray()),
+              QStringList{kFirstRgi});
+    EXPECT_FALSE(scalar("SONDRELIA", u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :C"_s,
+                        {{u"C"_s, kFirstRgi}})
+                     .toBool()); // without --import sim it is only shown
+
+    const Outcome imported = cli(QStringList{u"reconcile"_s, u"--import"_s, u"sim"_s} + range);
+    ASSERT_EQ(imported.exitCode, cli::kDone) << imported.err.toStdString();
+    EXPECT_TRUE(imported.json().object().value(u"importados"_s).toBool());
+    EXPECT_EQ(scalar("SONDRELIA",
+                     u"SELECT DS_PD_STATUS_PEDIDO_EXT FROM PEDIDOS WHERE ID_CERP = :C"_s,
+                     {{u"C"_s, kFirstRgi}})
+                  .toString(),
+              u"EM EXECUÇÃO CARTÓRIO"_s);
+    EXPECT_EQ(scalar("SONDRELIA", u"SELECT ID_ATO FROM PEDIDOS WHERE ID_CERP = :C"_s,
+                     {{u"C"_s, kFirstRgi}})
+                  .toLongLong(),
+              scalar("RGI", u"SELECT ID_ATO FROM ATO WHERE ID_CERP = :C"_s, {{u"C"_s, kFirstRgi}})
+                  .toLongLong());
+    EXPECT_EQ(scalar("RGI", u"SELECT COUNT(*) FROM ATO WHERE ID_CERP = :A"_s, {{u"A"_s, kFirstRgi}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(centralCalls("marcarStatus"), told); // the central is not told again
+
+    const Outcome again = cli(QStringList{u"reconcile"_s, u"--import"_s, u"sim"_s} + range);
+    EXPECT_EQ(again.exitCode, cli::kDone) << again.err.toStdString();
+    EXPECT_TRUE(again.json().object().value(u"encontrados"_s).toArray().isEmpty());
+    EXPECT_TRUE(
+        again.err.contains(u"NENHUM PEDIDO EM ANDAMENTO NA CENTRAL FALTA NESTE SISTEMA."_s));
+}
+
 TEST_F(CliTest, AnImportWhoseCentralGoesDownHalfWayExitsThreeAndSaysWhatWasDone) {
     // The listing and the first order's status go through; the central is down from then on.
     centralDownAfter(2);

@@ -117,6 +117,10 @@ const std::map<QString, QStringList> kExpectedColumns = {
     {s("IMPORTACOES"),
      {s("ID_CERP VARCHAR(36) NOT NULL"), s("MAQUINA VARCHAR(40)"), s("DT_IMPORTACAO DATE"),
       s("HR_IMPORTACAO TIME")}},
+    {s("DIARIO_IMPORTACAO"),
+     {s("ID_CERP VARCHAR(36) NOT NULL"), s("ID_CONEXAO BIGINT NOT NULL"), s("MAQUINA VARCHAR(40)"),
+      s("DT_REGISTRO DATE"), s("HR_REGISTRO TIME"), s("NU_REQUISICAO VARCHAR(20)"),
+      s("ATO_GRATUITO CHAR(1)")}},
     {s("LOG"),
      {s("ID_LOG INTEGER NOT NULL"), s("TELA VARCHAR(30)"), s("DATA DATE"), s("HORA TIME"),
       s("DESCRICAO VARCHAR(255)"), s("USUARIO VARCHAR(40)"), s("MAQUINA VARCHAR(40)")}},
@@ -137,6 +141,7 @@ const std::map<QString, QStringList> kExpectedColumns = {
 
 // Every key, unique and foreign-key constraint: "TABLE CONSTRAINT TYPE (COLUMNS)".
 const QStringList kExpectedConstraints = {
+    s("DIARIO_IMPORTACAO PK_DIARIO_IMPORTACAO PRIMARY KEY (ID_CERP, ID_CONEXAO)"),
     s("EXIGENCIAS PK_EXIGENCIAS_KELVO PRIMARY KEY (ID_EXI_KELVO)"),
     s("FINALIDADES PK_FINALIDADES PRIMARY KEY (ID_FINALIDADE)"),
     s("IMPORTACOES PK_IMPORTACOES PRIMARY KEY (ID_CERP)"),
@@ -283,10 +288,17 @@ TEST_F(LocalSchemaTest, HasExactlyTheNamedKeysAndNoOtherConstraint) {
                 "LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
                 "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND C.RDB$CONSTRAINT_TYPE IN ('PRIMARY "
                 "KEY', 'UNIQUE', 'FOREIGN KEY', 'CHECK') "
-                "ORDER BY C.RDB$RELATION_NAME, C.RDB$CONSTRAINT_NAME, S.RDB$FIELD_POSITION")))
-        actual << s("%1 %2 %3 (%4)")
-                      .arg(r[0].toString().trimmed(), r[1].toString().trimmed(),
-                           r[2].toString().trimmed(), r[3].toString().trimmed());
+                "ORDER BY C.RDB$RELATION_NAME, C.RDB$CONSTRAINT_NAME, S.RDB$FIELD_POSITION"))) {
+        const QString head = s("%1 %2 %3 (")
+                                 .arg(r[0].toString().trimmed(), r[1].toString().trimmed(),
+                                      r[2].toString().trimmed());
+        const QString field = r[3].toString().trimmed();
+        // The columns of one key, in their order, inside its parentheses.
+        if (!actual.isEmpty() && actual.last().startsWith(head))
+            actual.last().insert(actual.last().size() - 1, s(", ") + field);
+        else
+            actual << head + field + u')';
+    }
     EXPECT_EQ(actual, kExpectedConstraints) << actual.join(u'\n').toStdString();
 
     // The constraints that the migrations drop are gone, index and all.

@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(Dispatch, AnEmptyListDoesNothing) {
-    EXPECT_FALSE(run());
+    EXPECT_TRUE(run());
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.processingTexts().isEmpty());
     EXPECT_TRUE(central.calls().empty());
@@ -177,7 +177,8 @@ TEST_F(Dispatch, AFailureStopsTheRunAtThatOrderAndTheNextRunRecordsItsActOnce) {
     EXPECT_FALSE(run());
     EXPECT_EQ(central.calls(), (std::vector<testkit::CentralCall>{told(u"A"_s), told(u"B"_s)}));
     ASSERT_EQ(ui.messageTexts().size(), 1);
-    EXPECT_EQ(ui.messageTexts().constFirst(), kFailed + u"Serviço indisponível"_s);
+    EXPECT_EQ(ui.messageTexts().constFirst(),
+              registers::avisoImportacaoInterrompida(u"B"_s, u"Serviço indisponível"_s));
     EXPECT_FALSE(ui.processingVisible());
     // A is kept whole; B's act exists but its local row was undone; C was not reached.
     EXPECT_EQ(storedCount(), 1);
@@ -347,7 +348,7 @@ TEST(ImportKinds, PreconditionsReadTheirOwnSetting) {
         {Precondition::LocalRtd, {{}, {}, {}, {}}, false},
     };
     for (const auto& c : cases) {
-        const registers::ImportKind kind{"X", "X", nullptr, c.precondition, ""};
+        const registers::ImportKind kind{"X", "X", nullptr, c.precondition, "", nullptr, ""};
         EXPECT_EQ(registers::preconditionHolds(kind, c.settings), c.holds)
             << static_cast<int>(c.precondition);
     }

@@ -176,6 +176,7 @@ TEST_F(NotaryImport, SecondImportAndResendWriteNothing) {
     import(resend, true);
     auto again = notaryOrder();
     again.setField(QStringLiteral("ID_PEDIDO"), row.field(QStringLiteral("ID_PEDIDO")));
+    again.setField(QStringLiteral("ID_CERP"), row.field(QStringLiteral("ID_CERP")));
     import(again);
     // The certificate found is recorded, as a new one would be.
     EXPECT_EQ(again.field(QStringLiteral("ID_ATO")), row.field(QStringLiteral("ID_ATO")));

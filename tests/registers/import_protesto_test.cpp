@@ -285,6 +285,7 @@ TEST_F(ProtestImport, SecondImportWritesNothingAndTakesNoCounterValue) {
     for (bool reenvio : {false, true}) {
         auto again = protestOrder();
         again.setField(QStringLiteral("ID_PEDIDO"), row.field(QStringLiteral("ID_PEDIDO")));
+        again.setField(QStringLiteral("ID_CERP"), row.field(QStringLiteral("ID_CERP")));
         import(again, reenvio);
         // A first import records the certificate found; a re-send touches nothing local.
         EXPECT_EQ(again.field(QStringLiteral("ID_ATO")),

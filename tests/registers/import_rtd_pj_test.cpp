@@ -125,6 +125,7 @@ TEST_P(RegisterCertificateImport, ResendWithItsColumnsWritesOnceAndNothingAfter)
     EXPECT_EQ(certidao(row).field(QStringLiteral("TP_ATO")), QString::fromLatin1(GetParam().tpAto));
     auto first = registerOrder();
     first.setField(QStringLiteral("ID_PEDIDO"), row.field(QStringLiteral("ID_PEDIDO")));
+    first.setField(QStringLiteral("ID_CERP"), row.field(QStringLiteral("ID_CERP")));
     import(row, true);
     import(first);
     EXPECT_EQ(certificates(), 1);

@@ -1,5 +1,7 @@
 // Several workstations importing the same orders at the same moment, each a process of its own,
 // through the Firebird server: every order gets exactly one act and one stored row.
+#include "central/order_status.h"
+#include "platform/clock.h"
 #include "server_office.h"
 #include "testkit/firebird.h"
 #include "worker/station.h"
@@ -169,6 +171,53 @@ TEST_F(Workstations, AnOrderHeldByAnotherWorkstationIsLeftToIt) {
         1);
     EXPECT_EQ(count(u"local.fdb"_s, u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :C"_s, idCerp),
               1);
+}
+
+// B lists two orders; meanwhile A imports one of them and moves it on to "EM EXIGÊNCIA". B's run
+// leaves that order as A left it, at the central and locally, imports the other, and counts as
+// done.
+TEST_F(Workstations, AStaleListingLeavesWhatAnotherWorkstationDidSinceAlone) {
+    const QDir folder(dir_.path());
+    workstation_test::Station a(*account_, folder, u"ESTACAO-A"_s);
+    workstation_test::Station b(*account_, folder, u"ESTACAO-B"_s);
+    const QString taken = u"5b1e0c2d-0000-4000-8000-888888888881"_s;
+    const QString untouched = u"5b1e0c2d-0000-4000-8000-888888888882"_s;
+    const QDateTime listedByB(QDate(2026, 3, 10), QTime(10, 0));
+    QDateTime clock = listedByB.addSecs(300);
+    platform::setClock([&clock] { return clock; });
+    struct ClockBack {
+        ~ClockBack() { platform::setClock({}); }
+    } clockBack;
+
+    testkit::RecordingCentral centralOfA;
+    EXPECT_EQ(a.importar(u"IMÓVEIS"_s, taken, centralOfA), u"imported"_s);
+    const QString emExigencia = u"EM EXIGÊNCIA"_s;
+    connection(u"local.fdb"_s)
+        .execute(u"UPDATE PEDIDOS SET DS_PD_STATUS_PEDIDO_EXT = :S WHERE ID_CERP = :C"_s,
+                 {{u"S"_s, emExigencia}, {u"C"_s, taken}});
+
+    clock = clock.addSecs(300);
+    testkit::RecordingCentral centralOfB;
+    const auto run = b.importarLista(
+        {{u"IMÓVEIS"_s, taken, listedByB}, {u"IMÓVEIS"_s, untouched, listedByB}}, centralOfB);
+    EXPECT_TRUE(run.imported);
+    EXPECT_EQ(run.messages, (QStringList{registers::avisoImportadosEmOutraEstacao({taken}),
+                                         u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s}));
+    const auto told = centralOfB.calls(u"marcarStatus"_s);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told.front().arguments.front(), untouched);
+
+    db::Transaction read(connection(u"local.fdb"_s));
+    EXPECT_EQ(db::scalar(read, u"SELECT DS_PD_STATUS_PEDIDO_EXT FROM PEDIDOS WHERE ID_CERP = :C"_s,
+                         {{u"C"_s, taken}})
+                  ->toString(),
+              emExigencia);
+    EXPECT_EQ(db::scalar(read, u"SELECT DS_PD_STATUS_PEDIDO_EXT FROM PEDIDOS WHERE ID_CERP = :C"_s,
+                         {{u"C"_s, untouched}})
+                  ->toString(),
+              central::kStatusEmExecucaoCartorio.toString());
+    read.commit();
+    EXPECT_EQ(count(u"rgi.fdb"_s, u"SELECT COUNT(*) FROM ATO WHERE ID_CERP = :C"_s, taken), 1);
 }
 
 } // namespace

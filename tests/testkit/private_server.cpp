@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -165,9 +166,20 @@ void PrivateServer::start() {
     }
 }
 
+void PrivateServer::freeze() {
+    if (running())
+        ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+}
+
+void PrivateServer::thaw() {
+    if (running())
+        ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+}
+
 void PrivateServer::kill() {
     if (!running())
         return;
+    thaw(); // a stopped process dies only once it runs again
     process_.kill();
     process_.waitForFinished(kStartMs);
 }

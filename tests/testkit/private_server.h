@@ -36,6 +36,10 @@ public:
     // open attachments, which a test that stops it in the middle of their work holds.)
     void kill();
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    // Stops the server's process where it stands (SIGSTOP), as a frozen machine would: its
+    // connections stay open and nothing answers. thaw() lets it go on; kill() works either way.
+    void freeze();
+    void thaw();
 
     const ServerAccount& account() const { return account_; }
 

@@ -9,8 +9,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Options that take values; every other option is a switch.
-const QStringList kWithValues{u"from"_s,          u"to"_s,  u"cerp"_s, u"mark-status"_s, u"user"_s,
-                              u"password-file"_s, u"pfx"_s, u"cert"_s, u"pin-file"_s};
+const QStringList kWithValues{u"from"_s,   u"to"_s,      u"cerp"_s,          u"mark-status"_s,
+                              u"import"_s, u"user"_s,    u"password-file"_s, u"pfx"_s,
+                              u"cert"_s,   u"pin-file"_s};
 const QStringList kSwitches{u"help"_s, u"json"_s, u"pkcs11"_s, u"confirm-closed"_s};
 // Secrets must never be typed where other users and the shell's history can read them.
 const QStringList kPasswords{u"password"_s, u"senha"_s};

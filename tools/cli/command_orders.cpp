@@ -66,9 +66,9 @@ int runImport(Tdm& dm, const Command& command) {
     QList<int> all;
     for (int row = 0; row < listed.rowCount(); ++row)
         all << row;
-    const bool imported =
-        listed.isEmpty() || ImportarListados(dm, mPedidos, HTTPRIO,
-                                             [&handled](int listedRow) { handled << listedRow; });
+    // An empty listing still completes the orders of interrupted runs.
+    const bool imported = ImportarListados(dm, mPedidos, HTTPRIO,
+                                           [&handled](int listedRow) { handled << listedRow; });
     const QList<int>& done = imported ? all : handled;
     const int code = imported ? kDone : (handled.isEmpty() ? kFailed : kPartlyDone);
     const db::Dataset doneRows = rowsAt(listed, done);

@@ -31,9 +31,10 @@ struct Command {
     QDate from;
     QDate to;
     QStringList cerps;
-    QString status;                 // the status text to send (status)
-    std::optional<bool> markStatus; // the answer to "MARCAR STATUS?" (import)
-    QString user;                   // empty: no login asked (check and migrate)
+    QString status;                  // the status text to send (status)
+    std::optional<bool> markStatus;  // the answer to "MARCAR STATUS?" (import)
+    std::optional<bool> importFound; // the answer to importing what reconcile found
+    QString user;                    // empty: no login asked (check and migrate)
     QString passwordFile;
     bool confirmClosed = false; // the answer to "close the other workstations" (migrate)
     // sign: the certificate from an A1 file, or from the token (the one identified, or its only
@@ -62,6 +63,7 @@ int runResend(Tdm& dm, const Command& command);
 int runStatus(Tdm& dm, const Command& command);
 int runTablesRefresh(Tdm& dm, const Command& command);
 int runSign(Tdm& dm, const Command& command);
+int runReconcile(Tdm& dm, const Command& command);
 
 // sign, before anything is opened: the token's certificate found and the password or PIN read
 // into command.escolherCertificado. An exit code when the command must end here.

@@ -39,7 +39,10 @@ bool ConsoleInteraction::answerTo(const QString& question) {
     const bool repeated = asked.once && asked.since == asked.before;
     asked.before = std::exchange(asked.since, {});
     asked.once = true;
-    const auto given = answers_.constFind(key);
+    // A question that lists what it is about is answered by its closing paragraph.
+    auto given = answers_.constFind(key);
+    if (given == answers_.cend())
+        given = answers_.constFind(key.section(u"\r\r"_s, -1));
     QString reason;
     if (given == answers_.cend())
         reason = u"A LINHA DE COMANDO NÃO TEM RESPOSTA PARA ESTA PERGUNTA: RESPONDIDA NÃO, E O "

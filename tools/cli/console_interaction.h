@@ -19,7 +19,8 @@ public:
     ~ConsoleInteraction() override;
 
     // The answer an option gives to one question (its text as the routine asks it, without the
-    // "?" the dialog appends). Every other question is answered "No" and stops the command.
+    // "?" the dialog appends; or its closing paragraph, for a question that first lists what it is
+    // about). Every other question is answered "No" and stops the command.
     void answer(const QString& question, bool yes);
     // Why the command must end as failed: a question it could not answer, or one that came back
     // after the same messages as the last time (a routine asking without end). Empty when none.

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "registers/import_dispatch.h"
+#include "requests/reconciliation.h"
 
 namespace cli {
 
@@ -101,7 +102,8 @@ int runCommand(Tdm& dm, const Command& command) {
                                                       {"resend", runResend},
                                                       {"status", runStatus},
                                                       {"tables refresh", runTablesRefresh},
-                                                      {"sign", runSign}};
+                                                      {"sign", runSign},
+                                                      {"reconcile", runReconcile}};
     for (const auto& [name, runner] : runners) {
         if (command.name == QString::fromLatin1(name))
             return runner(dm, command);
@@ -134,6 +136,8 @@ int run(const QStringList& arguments) {
         console.answer(registers::kMarkStatusQuestion, *command.markStatus);
     if (command.name == u"migrate"_s)
         console.answer(kCloseOtherWorkstations, command.confirmClosed);
+    if (command.importFound)
+        console.answer(requests::kImportarConferidos, *command.importFound);
 
     auto settings = loadInstallationSettings();
     if (!settings)

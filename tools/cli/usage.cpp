@@ -31,6 +31,7 @@ const QString kGeneral =
     u"  tables refresh           atualiza as tabelas da central (como \"Atualizar Tabelas\")\n"
     u"  sign                     assina os pares XML + PDF (como \"Assinatura Eletrônica\")\n"
     u"  migrate                  atualiza o banco SONDRELIA para a versão deste sistema\n"
+    u"  reconcile                confere a central com este sistema (\"Conferir com a central\")\n"
     u"\n"
     u"Opções comuns:\n"
     u"  --user NOME              usuário do Kelvo Gerencial habilitado no Sondrelia\n"
@@ -88,6 +89,13 @@ const Help kHelps[] = {
                "STATUS: \"PAGAMENTO REALIZADO\", \"EM EXECUÇÃO CARTÓRIO\", \"EM EXIGÊNCIA\" ou\n"
                "\"EXIGÊNCIA CUMPRIDA\".\n\n"
                "Sai com 3 quando a central aceitou o status mas a sincronização falhou.\n"},
+    {"reconcile",
+     "Uso: sondrelia-cli reconcile --from DATA --to DATA --user NOME [--import sim|não]\n"
+     "                             [--json]\n\n"
+     "Confere com a central, como \"Conferir com a central\" da consulta: lista o período na\n"
+     "central e mostra os pedidos já em andamento no cartório (\"EM EXECUÇÃO CARTÓRIO\" ou\n"
+     "depois) que não estão em PEDIDOS. Com --import sim, importa cada um uma só vez, com o\n"
+     "status da central, sem avisar a central de novo.\n"},
     {"tables refresh",
      "Uso: sondrelia-cli tables refresh --user NOME [--json]\n\n"
      "Atualiza as cinco tabelas copiadas da central, como \"Atualizar Tabelas\".\n\n"
@@ -142,6 +150,8 @@ QStringList accepted(const QString& command) {
         return {u"from"_s, u"to"_s, u"cerp"_s, u"mark-status"_s};
     if (command == u"sync"_s)
         return {u"from"_s, u"to"_s};
+    if (command == u"reconcile"_s)
+        return {u"from"_s, u"to"_s, u"import"_s};
     if (command == u"resend"_s)
         return {u"cerp"_s};
     if (command == u"status"_s)
@@ -257,7 +267,7 @@ Command checkUsage(const Invocation& invocation, const QDate& today) {
 
     if (name == u"list"_s || name == u"import"_s) {
         checkRange(invocation, today, command, true);
-    } else if (name == u"sync"_s) {
+    } else if (name == u"sync"_s || name == u"reconcile"_s) {
         checkRange(invocation, today, command, false);
     } else if (name == u"sign"_s) {
         checkRange(invocation, today, command, false);
@@ -276,6 +286,9 @@ Command checkUsage(const Invocation& invocation, const QDate& today) {
     }
     if (invocation.has(u"mark-status"_s))
         command.markStatus = yesOrNo(invocation.value(u"mark-status"_s));
+    // The answer to "IMPORTAR ESSES PEDIDOS AGORA?"; without it the orders are only shown.
+    if (invocation.has(u"import"_s))
+        command.importFound = yesOrNo(invocation.value(u"import"_s));
     // The program asks before telling the central when the marker file is there; a run without a
     // person must have been given the answer.
     if (name == u"import"_s && !command.markStatus &&

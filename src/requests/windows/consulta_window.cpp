@@ -184,13 +184,18 @@ QWidget* TFConsulta::buildTopBar() {
     sbReenviar =
         ui::speedButton(bar, u"sbReenviar"_s, u"Reenviar"_s, u"REENVIAR ATO PARA O SISTEMA KELVO"_s,
                         ui::icon(u"mail-send"_s, QStyle::SP_ArrowRight));
-    for (auto* button : {SbConsultar, SbSincronizar, SbExigencias, sbReenviar})
+    sbConferir = ui::speedButton(bar, u"sbConferir"_s, u"Conferir com a central"_s,
+                                 u"CONFERIR COM A CENTRAL OS PEDIDOS DO PERÍODO"_s,
+                                 ui::icon(u"edit-find-replace"_s, QStyle::SP_DialogApplyButton));
+    sbConferir->setEnabled(static_cast<bool>(input_.conferir));
+    for (auto* button : {SbConsultar, SbSincronizar, SbExigencias, sbReenviar, sbConferir})
         row->addWidget(button);
     row->addStretch();
     connect(SbConsultar, &QToolButton::clicked, this, &TFConsulta::consultar);
     connect(SbSincronizar, &QToolButton::clicked, this, &TFConsulta::sincronizar);
     connect(SbExigencias, &QToolButton::clicked, this, &TFConsulta::exigencias);
     connect(sbReenviar, &QToolButton::clicked, this, &TFConsulta::reenviar);
+    connect(sbConferir, &QToolButton::clicked, this, &TFConsulta::conferir);
     return bar;
 }
 
@@ -242,6 +247,12 @@ void TFConsulta::consultar() {
     if (!linhas)
         return;
     ui::showFound(*linhas, Grid, pkData1);
+}
+
+// The orders the check imported show at once in the period's listing.
+void TFConsulta::conferir() {
+    if (input_.conferir(HTTPRIO, pkData1->date(), pkData2->date()))
+        consultar();
 }
 
 void TFConsulta::sincronizar() {

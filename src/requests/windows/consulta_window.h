@@ -33,6 +33,9 @@ struct ConsultaInput {
     requirements::ContextoExigencias exigencias;
     // "Reenviar": the marked rows written again into their systems.
     std::function<bool(db::Dataset& eConsulta)> reenviar;
+    // "Conferir com a central" over the period, through the window's component.
+    std::function<bool(central::SoapComponent& HTTPRIO, const QDate& D1, const QDate& D2)>
+        conferir = {};
 };
 
 } // namespace requests
@@ -58,6 +61,7 @@ public:
     QToolButton* SbSincronizar;
     QToolButton* SbExigencias;
     QToolButton* sbReenviar;
+    QToolButton* sbConferir;
     QTableView* Grid;
     QStatusBar* Barra;
     QLabel* pnQuantidade; // the second panel of Barra: the number of rows listed
@@ -87,6 +91,7 @@ private:
     void mudarStatus(const QString& status);
     void exigencias();
     void reenviar();
+    void conferir();
     void abrirDetalhes();
     // The pointer over the grid: the hand over the mark column, a click there toggles the mark.
     void ponteiro(const QPoint& global);

@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace workstation_test {
@@ -51,21 +52,36 @@ public:
     struct Listed {
         QString kind;
         QString idCerp;
+        QDateTime listedAt = {}; // when the central's answer was read; none when invalid
+        QString status = u"PAGAMENTO REALIZADO"_s;
     };
+    // What the central shows of an order asked by its CERP, for the completion of interrupted
+    // runs; none when it does not know the order.
+    using NaCentral = std::function<std::optional<Listed>(const QString& idCerp)>;
     struct Run {
         bool imported = false; // every listed order went in
         QStringList messages;  // all the run showed
     };
     Run importarLista(const std::vector<Listed>& orders, testkit::RecordingCentral& central,
-                      const std::function<void(int listed)>& orderHandled = {}) {
+                      const std::function<void(int listed)>& orderHandled = {},
+                      const NaCentral& naCentral = {}) {
         platform::ScriptedInteraction ui;
         platform::ScopedInteraction seam(ui);
         auto mPedidos = listing(orders);
         registers::ImportContext context{local_, gerencial_, systems_, gServentia_, 0.05, true, {}};
         const registers::DispatchInput input{
-            local_,   context,          {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
-            maquina_, central.source(), account_,
-            {},       orderHandled};
+            local_,
+            context,
+            {u"s:/rgi"_s, u"s:/notas"_s, u"s:/protesto"_s, u"S"_s},
+            maquina_,
+            central.source(),
+            account_,
+            {},
+            orderHandled,
+            [this, naCentral](central::IService&, const QString& idCerp) {
+                const auto shown = naCentral ? naCentral(idCerp) : std::nullopt;
+                return listing(shown ? std::vector<Listed>{*shown} : std::vector<Listed>{});
+            }};
         const bool imported = registers::ImportarPedidos(mPedidos, input);
         return {imported, ui.messageTexts()};
     }
@@ -75,10 +91,10 @@ public:
     QString importar(const QString& kind, const QString& idCerp,
                      testkit::RecordingCentral& central) {
         const Run run = importarLista({{kind, idCerp}}, central);
+        if (run.imported && run.messages.contains(registers::avisoPedidoReservado(idCerp)))
+            return u"left"_s;
         if (run.imported)
             return u"imported"_s;
-        if (run.messages == QStringList{registers::avisoPedidoReservado(idCerp)})
-            return u"left"_s;
         return u"failed "_s + run.messages.join(u" / "_s);
     }
 
@@ -91,19 +107,24 @@ private:
         read.commit();
         for (const Listed& order : orders) {
             list.append();
-            const QVariantMap values{{u"ID_PEDIDO"_s, 0},
-                                     {u"ID_CERP"_s, order.idCerp},
-                                     {u"DS_PD_TIPO_ATO_EXT"_s, order.kind},
-                                     {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"CERTIDÃO DE ÔNUS REAIS"_s},
-                                     {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"PAGAMENTO REALIZADO"_s},
-                                     {u"DS_REQUERENTE"_s, u"Maria da Conceição"_s},
-                                     {u"NM_BUSCA"_s, u"João da Silva"_s},
-                                     {u"NU_CPF_CNPJ_BUSCA"_s, u"12345678901"_s},
-                                     {u"DT_PEDIDO"_s, QDate(2026, 3, 2)},
-                                     {u"DT_REPASSE"_s, QDate(2026, 3, 9)},
-                                     {u"ATO_GRATUITO"_s, u"N"_s}};
+            const QVariantMap values{
+                {u"ID_PEDIDO"_s, 0},
+                {u"ID_CERP"_s, order.idCerp},
+                {u"DS_PD_TIPO_ATO_EXT"_s, order.kind},
+                {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"CERTIDÃO DE ÔNUS REAIS"_s},
+                {u"DS_PD_STATUS_PEDIDO_EXT"_s, order.status},
+                {u"DS_REQUERENTE"_s, u"Maria da Conceição"_s},
+                {u"NM_BUSCA"_s, u"João da Silva"_s},
+                {u"NU_CPF_CNPJ_BUSCA"_s, u"12345678901"_s},
+                {u"DT_PEDIDO"_s, QDate(2026, 3, 2)},
+                {u"DT_REPASSE"_s, QDate(2026, 3, 9)},
+                {u"ATO_GRATUITO"_s, order.status == u"ATO GRATUITO"_s ? u"S"_s : u"N"_s}};
             for (auto it = values.begin(); it != values.end(); ++it)
                 list.setField(it.key(), it.value());
+            if (order.listedAt.isValid()) {
+                list.setField(u"DT_SINCRONIA"_s, order.listedAt.date());
+                list.setField(u"HR_SINCRONIA"_s, order.listedAt.time());
+            }
         }
         return list;
     }

@@ -5,6 +5,7 @@
 #include "demo/standins.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
+#include "registers/import_dispatch.h"
 #include "requests/windows/pedidos_window.h"
 #include "testkit/firebird.h"
 #include "testkit/window_input.h"
@@ -216,9 +217,8 @@ TEST_P(CancellingAStalledCentral, ImportEndsWithinASecondAndUndoesOnlyTheOrderIn
 
         ASSERT_TRUE(clerk.sinceClick.isValid());
         EXPECT_LT(clerk.sinceClick.elapsed(), 1000);
-        EXPECT_EQ(screen.messageTexts(),
-                  QStringList{u"NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\rERRO: "_s +
-                              platform::waitCancelledText()});
+        EXPECT_EQ(screen.messageTexts(), QStringList{registers::avisoImportacaoInterrompida(
+                                             second, platform::waitCancelledText())});
         EXPECT_EQ(TFProcessando::find(), nullptr);
         EXPECT_EQ(window.Grid->model()->rowCount(), 1); // the order not imported stays listed
     });

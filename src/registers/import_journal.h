@@ -1,0 +1,39 @@
+#pragma once
+// The import journal (see db::kJournalTable): before a run writes any act, every order it will
+// import is recorded in the local database, all in one commit; each order's entry is removed in
+// the very transaction that stores the order. An entry left behind by a run that stopped (the
+// workstation killed, the connection dropped, the server restarted, a failure the program lived
+// through) names an order that may have its act and its central status but no local row: the
+// next run completes it.
+
+#include "db/dataset.h"
+#include "db/firebird.h"
+#include "db/prepared_statements.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace registers {
+
+// Records the orders of mPedidos with a CERP under this run's attachment, in one transaction.
+void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const QString& maquina);
+
+// Removes this run's entry of the order, in the order's transaction.
+void FecharNoDiario(db::PreparedStatements& pedido, const QString& idCerp);
+
+// An entry of a run that died.
+struct EntradaInterrompida {
+    QString idCerp;
+    qint64 idConexao = 0;
+    QString atoGratuito; // as the run's listing had it
+};
+
+// The entries whose run's attachment is gone, and those an earlier run of this very attachment
+// left (runs on one attachment never overlap), oldest first.
+std::vector<EntradaInterrompida> EntradasInterrompidas(db::Connection& local);
+
+// Removes that entry, in the transaction that settles its order.
+void FecharEntrada(db::PreparedStatements& pedido, const EntradaInterrompida& entrada);
+
+} // namespace registers
