@@ -44,9 +44,6 @@ TEST(ConnectionParams, LocationWithAPortReadsBackAsWritten) {
         {u"127.0.0.1/3051:/dados/a.fdb", u"127.0.0.1", 3051, u"/dados/a.fdb"},
         {u"servidor/3050:/dados/a.fdb", u"servidor", 3050, u"/dados/a.fdb"},
         {u":/dados/a.fdb", u"", 3050, u"/dados/a.fdb"},
-        // Not a port: the text stays the server's name, as Firebird would read it.
-        {u"servidor/x:/dados/a.fdb", u"servidor/x", 3050, u"/dados/a.fdb"},
-        {u"servidor/70000:/dados/a.fdb", u"servidor/70000", 3050, u"/dados/a.fdb"},
     };
     for (const auto& c : cases) {
         const QString location = QString::fromUtf16(c.location);

@@ -136,8 +136,9 @@ int run(const QStringList& arguments) {
         console.answer(registers::kMarkStatusQuestion, *command.markStatus);
     if (command.name == u"migrate"_s)
         console.answer(kCloseOtherWorkstations, command.confirmClosed);
-    if (command.importFound)
-        console.answer(requests::kImportarConferidos, *command.importFound);
+    // Without --import, reconcile only shows what it found.
+    if (command.name == u"reconcile"_s)
+        console.answer(requests::kImportarConferidos, command.importFound.value_or(false));
 
     auto settings = loadInstallationSettings();
     if (!settings)

@@ -234,8 +234,9 @@ TEST_F(ConsultationWindow, TheKeyboardMarksOpensAndWalksTheWindow) {
         }
 
         // Shift+Tab leaves the grid and walks back through the buttons and the dates.
-        const QWidget* backwards[] = {window.sbReenviar,  window.SbExigencias, window.SbSincronizar,
-                                      window.SbConsultar, window.pkData2,      window.pkData1};
+        const QWidget* backwards[] = {window.sbConferir,    window.sbReenviar,  window.SbExigencias,
+                                      window.SbSincronizar, window.SbConsultar, window.pkData2,
+                                      window.pkData1};
         window.Grid->setFocus();
         for (const QWidget* expected : backwards) {
             ASSERT_TRUE(testkit::pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
