@@ -33,30 +33,6 @@ TEST(ConnectionParams, ConnectionStringNamesServerPortAndPath) {
     EXPECT_EQ(params.connectionString(), u"servidor/3051:C:\\KELVO\\SONDRELIA.FDB"_s);
 }
 
-TEST(ConnectionParams, LocationWithAPortReadsBackAsWritten) {
-    struct Case {
-        const char16_t* location;
-        const char16_t* server;
-        int port;
-        const char16_t* database;
-    } cases[] = {
-        {u"servidor:C:\\KELVO\\SONDRELIA.FDB", u"servidor", 3050, u"C:\\KELVO\\SONDRELIA.FDB"},
-        {u"127.0.0.1/3051:/dados/a.fdb", u"127.0.0.1", 3051, u"/dados/a.fdb"},
-        {u"servidor/3050:/dados/a.fdb", u"servidor", 3050, u"/dados/a.fdb"},
-        {u":/dados/a.fdb", u"", 3050, u"/dados/a.fdb"},
-    };
-    for (const auto& c : cases) {
-        const QString location = QString::fromUtf16(c.location);
-        const auto params = db::paramsForLocation(location, u"SYSDBA"_s, u"x"_s);
-        EXPECT_EQ(params.server, QString::fromUtf16(c.server)) << location.toStdString();
-        EXPECT_EQ(params.port, c.port) << location.toStdString();
-        EXPECT_EQ(params.database, QString::fromUtf16(c.database)) << location.toStdString();
-        // The default port is not written back.
-        EXPECT_EQ(params.location(), QString(location).remove(u"/3050"_s))
-            << location.toStdString();
-    }
-}
-
 class Connections : public testkit::EmbeddedDatabaseTest {};
 
 TEST_F(Connections, ConnectingTwiceKeepsOneAttachment) {

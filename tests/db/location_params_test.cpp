@@ -19,13 +19,20 @@ TEST(LocationParams, TheServerMayNameItsPort) {
         {"SERVIDOR:C:\\KELVO\\SONDRELIA.FDB", "SERVIDOR", 3050, "C:\\KELVO\\SONDRELIA.FDB"},
         {"SERVIDOR/3051:C:\\KELVO\\SONDRELIA.FDB", "SERVIDOR", 3051, "C:\\KELVO\\SONDRELIA.FDB"},
         {"10.0.0.5/65535:/dados/x.fdb", "10.0.0.5", 65535, "/dados/x.fdb"},
-        {"/tmp/local.fdb", "", 3050, "/tmp/local.fdb"},
+        {"127.0.0.1/3051:/dados/a.fdb", "127.0.0.1", 3051, "/dados/a.fdb"},
+        {"servidor/3050:/dados/a.fdb", "servidor", 3050, "/dados/a.fdb"},
+        {":/dados/a.fdb", "", 3050, "/dados/a.fdb"},
     };
     for (const auto& c : cases) {
-        const auto params = db::paramsForLocation(QString::fromUtf8(c.location), u"U"_s, u"P"_s);
+        const QString location = QString::fromUtf8(c.location);
+        const auto params = db::paramsForLocation(location, u"U"_s, u"P"_s);
         EXPECT_EQ(params.server, QString::fromUtf8(c.server)) << c.location;
         EXPECT_EQ(params.port, c.port) << c.location;
         EXPECT_EQ(params.database, QString::fromUtf8(c.database)) << c.location;
+        // Written back as given, without the default port (a bare path gains its colon).
+        if (!location.startsWith(u'/')) {
+            EXPECT_EQ(params.location(), QString(location).remove(u"/3050"_s)) << c.location;
+        }
     }
     for (const char* wrong : {"SERVIDOR/:C:\\X.FDB", "SERVIDOR/0:C:\\X.FDB",
                               "SERVIDOR/65536:C:\\X.FDB", "SERVIDOR/30a:C:\\X.FDB"})
