@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 namespace testkit {
 
 // The native window under `widget`, where the window system sends its input.
@@ -43,5 +46,21 @@ inline bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(focus, key, modifiers);
     return true;
 }
+
+// The two ways a clerk presses "Cancelar" (or any button Escape presses): a click on it, or Escape
+// on the keyboard. A table for parameterised tests.
+struct CancelWay {
+    const char* name;
+    std::function<void(QWidget& button)> press;
+};
+
+inline void PrintTo(const CancelWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+inline const CancelWay kCancelWays[] = {
+    {"Click", [](QWidget& button) { click(button); }},
+    {"Escape", [](QWidget&) { EXPECT_TRUE(pressKey(Qt::Key_Escape)); }},
+};
 
 } // namespace testkit

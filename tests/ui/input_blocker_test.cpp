@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include <functional>
-
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -84,16 +82,8 @@ TEST_F(InputDuringARun, ClicksKeysAndCloseRequestsAreDroppedUntilTheRunEnds) {
 // While a server is awaited the processing window offers "Cancelar": the one control that still
 // takes input, over the modal window the run started from. A click or Escape holds for the rest of
 // the run and goes with the processing window.
-struct CancelWay {
-    const char* name;
-    std::function<void(QWidget& cancel)> press;
-};
-
-void PrintTo(const CancelWay& way, std::ostream* out) {
-    *out << way.name;
-}
-
-class CancelDuringAWait : public InputDuringARun, public testing::WithParamInterface<CancelWay> {};
+class CancelDuringAWait : public InputDuringARun,
+                          public testing::WithParamInterface<testkit::CancelWay> {};
 
 TEST_P(CancelDuringAWait, CancelarTakesItWhileEverythingElseIsBlocked) {
     TGeral::Processando(true, u"Conectando..."_s);
@@ -123,11 +113,7 @@ TEST_P(CancelDuringAWait, CancelarTakesItWhileEverythingElseIsBlocked) {
     EXPECT_TRUE(qt.keepWaiting());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClickOrEscape, CancelDuringAWait,
-    testing::Values(CancelWay{"Click", [](QWidget& cancel) { testkit::click(cancel); }},
-                    CancelWay{"Escape",
-                              [](QWidget&) { ASSERT_TRUE(testkit::pressKey(Qt::Key_Escape)); }}),
-    [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(ClickOrEscape, CancelDuringAWait, testing::ValuesIn(testkit::kCancelWays),
+                         [](const auto& named) { return std::string(named.param.name); });
 
 } // namespace

@@ -139,11 +139,9 @@ private:
 
 // The clerk presses "Cancelar" as soon as the processing window offers it: a click on the button
 // or Escape on the keyboard, delivered through the window system.
-using Cancel = std::function<void(QWidget& cancel)>;
-
 class CancelClicker {
 public:
-    explicit CancelClicker(Cancel press) {
+    explicit CancelClicker(std::function<void(QWidget& cancel)> press) {
         QObject::connect(&timer_, &QTimer::timeout, [this, press] {
             const TFProcessando* processing = TFProcessando::find();
             auto* cancel =
@@ -162,20 +160,8 @@ private:
     QTimer timer_;
 };
 
-const struct CancelWay {
-    const char* name;
-    Cancel press;
-} kCancelWays[] = {
-    {"Click", [](QWidget& cancel) { testkit::click(cancel); }},
-    {"Escape", [](QWidget&) { EXPECT_TRUE(testkit::pressKey(Qt::Key_Escape)); }},
-};
-
-void PrintTo(const CancelWay& way, std::ostream* out) {
-    *out << way.name;
-}
-
 class CancellingAStalledCentral : public ImportEndToEnd,
-                                  public testing::WithParamInterface<CancelWay> {
+                                  public testing::WithParamInterface<testkit::CancelWay> {
 protected:
     // The central answers `answered` operation calls, then hangs.
     void hangAfter(int answered) {
@@ -268,7 +254,8 @@ TEST_P(CancellingAStalledCentral, ListingAndTableRefreshEndWithinASecond) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(ClickOrEscape, CancellingAStalledCentral, testing::ValuesIn(kCancelWays),
+INSTANTIATE_TEST_SUITE_P(ClickOrEscape, CancellingAStalledCentral,
+                         testing::ValuesIn(testkit::kCancelWays),
                          [](const auto& named) { return std::string(named.param.name); });
 
 } // namespace
