@@ -78,12 +78,14 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
         concluidos = ConcluirInterrompidos(interrompidos, run, input.pedidoNaCentral, pedidos,
                                            report.cuts, emAndamento);
         // Every order of the run is in the journal before its first act is written.
-        RegistrarNoDiario(input.local, mPedidos, input.vMaquina);
+        RegistrarNoDiario(input.local, mPedidos, input.vMaquina, concluidos);
         for (int listed = 0; listed < count; ++listed) {
             TGeral::ProcessarMensagens();
             TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
             const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
-            if (idCerp.trimmed().isEmpty()) {
+            // Blank, or completed at the start of this run: listed before the completion, its
+            // row would only tell the central once more.
+            if (idCerp.trimmed().isEmpty() || concluidos.contains(idCerp)) {
                 report.done.push_back(listed);
                 continue;
             }

@@ -15,7 +15,8 @@ QString journal() {
 
 } // namespace
 
-void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const QString& maquina) {
+void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const QString& maquina,
+                       const QStringList& concluidos) {
     const QDateTime now = platform::now();
     db::Transaction diario(local);
     db::Statement record(
@@ -30,7 +31,7 @@ void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const
     const int gratuito = mPedidos.columnIndex(u"ATO_GRATUITO"_s);
     for (int row = 0; row < mPedidos.rowCount(); ++row) {
         const QString cerp = mPedidos.value(row, idCerp).toString();
-        if (cerp.trimmed().isEmpty())
+        if (cerp.trimmed().isEmpty() || concluidos.contains(cerp))
             continue;
         record.bindAll({{u"ID_CERP"_s, cerp},
                         {u"MAQUINA"_s, maquina},

@@ -11,13 +11,16 @@
 #include "db/prepared_statements.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 namespace registers {
 
-// Records the orders of mPedidos with a CERP under this run's attachment, in one transaction.
-void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const QString& maquina);
+// Records the orders of mPedidos with a CERP under this run's attachment, in one transaction;
+// those the run already completed (`concluidos`) are not recorded, as the run leaves them be.
+void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const QString& maquina,
+                       const QStringList& concluidos);
 
 // Removes this run's entry of the order, in the order's transaction.
 void FecharNoDiario(db::PreparedStatements& pedido, const QString& idCerp);

@@ -4,6 +4,7 @@
 #include "app/principal_window.h"
 #include "app/window_inputs.h"
 #include "platform/clock.h"
+#include "requests/reconciliation.h"
 #include "requests/windows/consulta_window.h"
 #include "requests/windows/detalhes_window.h"
 #include "requirements/windows/exigencias_window.h"
@@ -38,6 +39,8 @@ protected:
         store(1, kPaid, u"S"_s);
         store(2, kRunning, u"N"_s);
         store(3, kFree, QVariant());
+        // As the program's own imports leave it: the next order gets the next number.
+        onLocal(u"SET GENERATOR ID_PEDIDO TO 3"_s);
     }
     void TearDown() override {
         platform::setClock({});
@@ -282,6 +285,34 @@ TEST_F(ConsultationWindow, RequirementsThatCannotBeReadWarnOnceAndOpenNoWindow) 
             << ui.messageTexts().first().toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(window.isVisible());
+    });
+}
+
+// "Conferir com a central" by a click: the order the central shows taken up with no local row is
+// shown, imported on the clerk's word and listed at once; a second check finds nothing missing.
+TEST_F(ConsultationWindow, ConferirImportsWhatTheCentralTookUpWithNoLocalRowOnce) {
+    withWindow([this](Tdm&, TFConsulta& window) {
+        onLocal(u"DELETE FROM PEDIDOS WHERE ID_CERP = :CERP"_s, {{u"CERP"_s, kRunning}});
+        window.pkData1->setDate(QDate(2017, 5, 10));
+        ui.clear();
+        ui.answerQuestions({true});
+        testkit::click(*window.sbConferir);
+        const QStringList shown = ui.messageTexts();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.first().contains(kRunning)) << shown.first().toStdString();
+        EXPECT_FALSE(shown.first().contains(kPaid)) << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().endsWith(requests::kImportarConferidos + u'?'))
+            << shown.first().toStdString();
+        EXPECT_EQ(localValue(u"SELECT COUNT(*) FROM PEDIDOS WHERE ID_CERP = :CERP"_s,
+                             {{u"CERP"_s, kRunning}})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(window.pnQuantidade->text(), u"3"_s);
+
+        ui.clear();
+        testkit::click(*window.sbConferir);
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{u"NENHUM PEDIDO EM ANDAMENTO NA CENTRAL FALTA NESTE SISTEMA."_s});
     });
 }
 
