@@ -1,7 +1,8 @@
 // "Importar" of 1,000 listed real-estate orders end to end (the simulated central over HTTPS, the
 // local and RGI databases on the Firebird server over TCP), beside the round trips that each order
 // cannot avoid: one marcarStatus call alone, and the same SQL statements alone (prepared once,
-// executed per order in the same transactions); and the import with the central left out.
+// executed per order in the same transactions); the import with the central left out; and one
+// against four workstations importing the same day at once, each a process of its own.
 #include "central/client.h"
 #include "certificates.h"
 #include "db/local_schema.h"
@@ -14,15 +15,21 @@
 #include "testkit/firebird.h"
 #include "testkit/recording_central.h"
 
+#include "platform/clock.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,20 +39,88 @@ constexpr int kOrders = 1000;
 const QString kUser = u"12345678901"_s;
 const QString kPassword = u"bench"_s;
 const QString kTipo = u"CERTIDÃO DE ÔNUS REAIS"_s;
+const central::CentralAccount kAccount{kUser, kPassword};
 
 QString cerp(int i) {
     return u"3f0c2a51-7d4e-4b8a-9c1e-%1"_s.arg(i, 12, 10, QChar(u'0'));
+}
+
+// The listing of kOrders paid real-estate orders of one day, with the columns of PEDIDOS.
+db::Dataset listingOf(db::Connection& local) {
+    db::Transaction read(local);
+    db::Statement columns(read, u"SELECT * FROM PEDIDOS"_s);
+    columns.execute();
+    db::Dataset listed = db::Dataset::fromStatement(columns);
+    read.commit();
+    for (int i = 0; i < kOrders; ++i) {
+        listed.append();
+        const QVariantMap values{{u"ID_PEDIDO"_s, i},
+                                 {u"ID_CERP"_s, cerp(i)},
+                                 {u"DS_PD_TIPO_ATO_EXT"_s, u"IMÓVEIS"_s},
+                                 {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, kTipo},
+                                 {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"PAGAMENTO REALIZADO"_s},
+                                 {u"DS_REQUERENTE"_s, u"Maria da Conceição Araújo"_s},
+                                 {u"NU_RGI"_s, u"48.207"_s},
+                                 {u"NM_LIVRO"_s, u"2-B"_s},
+                                 {u"TP_LOGRADOURO"_s, u"Rua"_s},
+                                 {u"DS_LOGRADOURO"_s, u"São João Batista"_s},
+                                 {u"NU_LOGRADOURO"_s, u"120"_s},
+                                 {u"DS_BAIRRO"_s, u"Icaraí"_s},
+                                 {u"DT_PEDIDO"_s, QDate(2026, 12, 1)},
+                                 {u"DT_REPASSE"_s, QDate(2026, 12, 3)},
+                                 {u"NU_VALOR_TOTAL"_s, 120.16},
+                                 {u"ATO_GRATUITO"_s, u"N"_s}};
+        for (auto it = values.begin(); it != values.end(); ++it)
+            listed.setField(it.key(), it.value());
+    }
+    return listed;
+}
+
+central::CentralSettings centralSettings(const QString& host, const QString& folder) {
+    return {host, host, host, QDir(folder).filePath(u"ca.pem"_s)};
+}
+
+// One workstation's attachments to the office's local and RGI databases in `folder`.
+struct Workstation {
+    db::Connection local;
+    db::Connection gerencial;
+    registers::RegisterSystems systems;
+    db::Dataset gServentia{{u"CIDADE"_s}};
+
+    Workstation(const testkit::ServerAccount& server, const QString& folder) {
+        local.setParams(testkit::serverParams(server, QDir(folder).filePath(u"local.fdb"_s)));
+        local.connect();
+        systems.FDRGI.setParams(testkit::serverParams(server, QDir(folder).filePath(u"rgi.fdb"_s)));
+        systems.FDRGI.connect();
+        gServentia.append({u"Niterói"_s});
+    }
+
+    // "Importar" of the listing as the workstation `maquina`; what the clerk would have read
+    // when it fails.
+    std::optional<QString> importar(db::Dataset mPedidos, const central::ServiceSource& central,
+                                    const QString& maquina) {
+        registers::ImportContext context{local, gerencial, systems, gServentia, 0.05, true, {}};
+        const registers::DispatchInput input{
+            local, context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, maquina, central, kAccount, {}};
+        platform::ScriptedInteraction ui;
+        const platform::ScopedInteraction seam(ui);
+        if (registers::ImportarPedidos(mPedidos, input))
+            return std::nullopt;
+        return ui.messageTexts().join(u" / "_s);
+    }
+};
+
+std::shared_ptr<central::IService> clientOf(const central::CentralSettings& settings) {
+    return central::GetCentralService(true, central::homologationWsdlAddress(settings), nullptr,
+                                      settings);
 }
 
 struct World {
     testkit::TempDir dir;
     std::unique_ptr<central_sim::SimulatedCentral> central;
     central::CentralSettings settings;
-    central::CentralAccount account{kUser, kPassword};
-    db::Connection local;
-    db::Connection gerencial;
-    registers::RegisterSystems systems;
-    db::Dataset gServentia{{u"CIDADE"_s}};
+    central::CentralAccount account = kAccount;
+    std::optional<Workstation> here;
     db::Dataset listed; // the listing of kOrders orders, columns of PEDIDOS
 
     explicit World(const testkit::ServerAccount& server) {
@@ -60,60 +135,36 @@ struct World {
                 {u"orders"_s, orders}},
             dir.filePath(u"server.pem"_s), dir.filePath(u"server.key"_s));
         central->start();
-        settings = {central->host(), central->host(), central->host(), dir.filePath(u"ca.pem"_s)};
+        settings = centralSettings(central->host(), dir.path());
 
         const auto localParams = testkit::serverParams(server, dir.filePath(u"local.fdb"_s));
         db::createLocalDatabase(localParams);
-        local.setParams(localParams);
-        local.connect();
-        const auto rgiParams = testkit::serverParams(server, dir.filePath(u"rgi.fdb"_s));
-        standins::createRgi(rgiParams, standins::RgiLayout::Newer, standins::Rows::None);
-        systems.FDRGI.setParams(rgiParams);
-        systems.FDRGI.connect();
-        local.execute(u"INSERT INTO TABELA_CUSTAS (ID_TABELA_CUSTAS, ID_TIPO_PEDIDO, DESCRICAO, "
-                      "EMOLUMENTOS, FETJ, FUNDPERJ, FUNPERJ, FUNARPEN, PMCMV, ISS, TOTAL) VALUES "
-                      "(1, 1, :D, 80.25, 16.05, 6.82, 6.82, 4.81, 1.60, 4.01, 120.16)"_s,
-                      {{u"D"_s, kTipo}});
-        gServentia.append({u"Niterói"_s});
-
-        db::Transaction read(local);
-        db::Statement columns(read, u"SELECT * FROM PEDIDOS"_s);
-        columns.execute();
-        listed = db::Dataset::fromStatement(columns);
-        read.commit();
-        for (int i = 0; i < kOrders; ++i) {
-            listed.append();
-            const QVariantMap values{{u"ID_PEDIDO"_s, i},
-                                     {u"ID_CERP"_s, cerp(i)},
-                                     {u"DS_PD_TIPO_ATO_EXT"_s, u"IMÓVEIS"_s},
-                                     {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, kTipo},
-                                     {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"PAGAMENTO REALIZADO"_s},
-                                     {u"DS_REQUERENTE"_s, u"Maria da Conceição Araújo"_s},
-                                     {u"NU_RGI"_s, u"48.207"_s},
-                                     {u"NM_LIVRO"_s, u"2-B"_s},
-                                     {u"TP_LOGRADOURO"_s, u"Rua"_s},
-                                     {u"DS_LOGRADOURO"_s, u"São João Batista"_s},
-                                     {u"NU_LOGRADOURO"_s, u"120"_s},
-                                     {u"DS_BAIRRO"_s, u"Icaraí"_s},
-                                     {u"DT_PEDIDO"_s, QDate(2026, 12, 1)},
-                                     {u"DT_REPASSE"_s, QDate(2026, 12, 3)},
-                                     {u"NU_VALOR_TOTAL"_s, 120.16},
-                                     {u"ATO_GRATUITO"_s, u"N"_s}};
-            for (auto it = values.begin(); it != values.end(); ++it)
-                listed.setField(it.key(), it.value());
-        }
+        standins::createRgi(testkit::serverParams(server, dir.filePath(u"rgi.fdb"_s)),
+                            standins::RgiLayout::Newer, standins::Rows::None);
+        here.emplace(server, dir.path());
+        here->local.execute(
+            u"INSERT INTO TABELA_CUSTAS (ID_TABELA_CUSTAS, ID_TIPO_PEDIDO, DESCRICAO, "
+            "EMOLUMENTOS, FETJ, FUNDPERJ, FUNPERJ, FUNARPEN, PMCMV, ISS, TOTAL) VALUES "
+            "(1, 1, :D, 80.25, 16.05, 6.82, 6.82, 4.81, 1.60, 4.01, 120.16)"_s,
+            {{u"D"_s, kTipo}});
+        listed = listingOf(here->local);
     }
 
     void clear() {
-        local.execute(u"DELETE FROM PEDIDOS"_s);
-        local.execute(u"DELETE FROM IMPORTACOES"_s);
-        systems.FDRGI.execute(u"DELETE FROM ATO_CUSTAS"_s);
-        systems.FDRGI.execute(u"DELETE FROM ATO"_s);
+        here->local.execute(u"DELETE FROM PEDIDOS"_s);
+        here->local.execute(u"DELETE FROM IMPORTACOES"_s);
+        here->systems.FDRGI.execute(u"DELETE FROM ATO_CUSTAS"_s);
+        here->systems.FDRGI.execute(u"DELETE FROM ATO"_s);
     }
 
-    std::unique_ptr<central::CentralClient> client() {
-        return central::GetCentralService(true, central::homologationWsdlAddress(settings), nullptr,
-                                          settings);
+    std::shared_ptr<central::IService> client() { return clientOf(settings); }
+
+    // How many rows the statement counts in the database.
+    static int count(db::Connection& connection, const QString& sql) {
+        db::Transaction read(connection);
+        const int n = db::scalar(read, sql).value_or(0).toInt();
+        read.commit();
+        return n;
     }
 };
 
@@ -140,20 +191,11 @@ void importAll(benchmark::State& state, World& w, const central::ServiceSource& 
     for (auto _ : state) {
         state.PauseTiming();
         w.clear();
-        db::Dataset mPedidos = w.listed;
         state.ResumeTiming();
-        registers::ImportContext context{w.local, w.gerencial, w.systems, w.gServentia,
-                                         0.05,    true,        {}};
-        const registers::DispatchInput input{
-            w.local,   context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, u"BENCH"_s, conectarCentral,
-            w.account, {}};
-        platform::ScriptedInteraction ui;
-        const platform::ScopedInteraction seam(ui);
-        if (!registers::ImportarPedidos(mPedidos, input)) {
-            // What the clerk would have read says why.
-            static std::string why;
-            why = ui.messageTexts().join(u" / "_s).toStdString();
-            state.SkipWithError(why.c_str());
+        if (const auto why = w.here->importar(w.listed, conectarCentral, u"BENCH"_s)) {
+            static std::string text;
+            text = why->toStdString();
+            state.SkipWithError(text.c_str());
             break;
         }
     }
@@ -214,7 +256,7 @@ void StatementsAlone(benchmark::State& state) {
         state.PauseTiming();
         w->clear();
         state.ResumeTiming();
-        db::Transaction run(w->local);
+        db::Transaction run(w->here->local);
         db::Statement claim(run, u"UPDATE OR INSERT INTO IMPORTACOES (ID_CERP, MAQUINA, "
                                  "DT_IMPORTACAO, HR_IMPORTACAO) VALUES (:ID_CERP, 'BENCH', "
                                  "CURRENT_DATE, CURRENT_TIME) MATCHING (ID_CERP)"_s);
@@ -224,9 +266,9 @@ void StatementsAlone(benchmark::State& state) {
         db::Statement markPedido(run, u"UPDATE PEDIDOS SET ID_ATO=:ID_ATO, "
                                       "DS_PD_STATUS_PEDIDO_EXT=:S WHERE ID_PEDIDO=:ID_PEDIDO"_s);
         // Prepared in started transactions; each use below restarts its own.
-        db::Transaction fees(w->local);
+        db::Transaction fees(w->here->local);
         db::Statement fee(fees, u"SELECT * FROM TABELA_CUSTAS WHERE DESCRICAO = :DESCRICAO"_s);
-        db::Transaction rgi(w->systems.FDRGI);
+        db::Transaction rgi(w->here->systems.FDRGI);
         db::Statement findAto(rgi, u"SELECT FIRST 1 ID_ATO FROM ATO WHERE ID_PEDIDO = :ID_PEDIDO "
                                    "OR ID_CERP = :ID_CERP"_s);
         db::Statement nextAto(rgi, u"SELECT GEN_ID(ID_ATO, 1) FROM RDB$DATABASE"_s);
@@ -293,6 +335,72 @@ void StatementsAlone(benchmark::State& state) {
     perOrder(state);
 }
 
+// Several workstations, each a process of its own, import the same day's listing at once through
+// the server, as an office's clerks do: every order once, and the day done no later than by one
+// workstation alone (the argument: how many workstations).
+const QString kWorkstation = u"--workstation"_s;
+
+void Workstations(benchmark::State& state) {
+    auto* w = world(state);
+    if (w == nullptr)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->clear();
+        state.ResumeTiming();
+        std::vector<std::unique_ptr<QProcess>> stations;
+        for (int i = 0; i < state.range(0); ++i) {
+            stations.push_back(std::make_unique<QProcess>());
+            stations.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+            stations.back()->start(
+                QCoreApplication::applicationFilePath(),
+                {kWorkstation, w->dir.path(), w->central->host(), u"ESTACAO-%1"_s.arg(i + 1)});
+        }
+        bool finished = true;
+        for (auto& station : stations)
+            finished = station->waitForFinished(-1) &&
+                       station->exitStatus() == QProcess::NormalExit && station->exitCode() == 0 &&
+                       finished;
+        state.PauseTiming();
+        const bool once =
+            World::count(w->here->local, u"SELECT COUNT(DISTINCT ID_CERP) FROM PEDIDOS"_s) ==
+                kOrders &&
+            World::count(w->here->local, u"SELECT COUNT(*) FROM PEDIDOS"_s) == kOrders &&
+            World::count(w->here->systems.FDRGI, u"SELECT COUNT(DISTINCT ID_CERP) FROM ATO"_s) ==
+                kOrders &&
+            World::count(w->here->systems.FDRGI, u"SELECT COUNT(*) FROM ATO"_s) == kOrders;
+        state.ResumeTiming();
+        if (!finished || !once) {
+            state.SkipWithError(finished ? "an order was not imported exactly once"
+                                         : "a workstation's import failed");
+            break;
+        }
+    }
+    perOrder(state);
+}
+
+// A workstation of Workstations: lists the day now and imports it.
+int runWorkstation(const QString& folder, const QString& centralHost, const QString& maquina) {
+    const auto server = testkit::serverAccount();
+    if (!server)
+        return 2;
+    platform::setMarkerFolder(folder);
+    Workstation station(*server, folder);
+    db::Dataset listed = listingOf(station.local);
+    const QDateTime now = platform::now();
+    for (int row = 0; row < listed.rowCount(); ++row) {
+        listed.setCurrent(row);
+        listed.setField(u"DT_SINCRONIA"_s, now.date());
+        listed.setField(u"HR_SINCRONIA"_s, now.time());
+    }
+    const auto settings = centralSettings(centralHost, folder);
+    const auto why = station.importar(
+        listed, [&settings] { return clientOf(settings); }, maquina);
+    if (why)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(maquina), qPrintable(*why));
+    return why ? 1 : 0;
+}
+
 void timing(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 }
@@ -301,11 +409,15 @@ BENCHMARK(ImportRun)->Apply(timing);
 BENCHMARK(ImportRunWithoutCentral)->Apply(timing);
 BENCHMARK(MarcarStatusAlone)->Apply(timing);
 BENCHMARK(StatementsAlone)->Apply(timing);
+BENCHMARK(Workstations)->Arg(1)->Arg(4)->Apply(timing);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    if (const QStringList arguments = application.arguments();
+        arguments.size() == 5 && arguments[1] == kWorkstation)
+        return runWorkstation(arguments[2], arguments[3], arguments[4]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -135,8 +135,8 @@ TEST_P(WorkstationKilled, NoOrderIsLostOrImportedTwice) {
         expectWhole(order);
     for (int order = committed; order < kOrders; ++order)
         expectNothingHalfWritten(order);
-    const bool itsActWritten = c.point == Point::BeforeTellingTheCentral ||
-                               c.point == Point::AfterTellingTheCentral;
+    const bool itsActWritten =
+        c.point == Point::BeforeTellingTheCentral || c.point == Point::AfterTellingTheCentral;
     expectTheNextRunCompletes(QString::fromLatin1(c.nextRunBy), committed, itsActWritten);
 }
 

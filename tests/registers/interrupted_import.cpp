@@ -89,16 +89,15 @@ Office::Found Office::find(int order) {
     found.pedido = rows("local.fdb", u"SELECT * FROM PEDIDOS WHERE ID_CERP = :C"_s, cerp);
     found.claimed = rows("local.fdb", u"SELECT ID_CERP FROM IMPORTACOES WHERE ID_CERP = :C"_s, cerp)
                         .rowCount() > 0;
-    found.acts = rows(
-        kind.file, u"SELECT * FROM %1 WHERE ID_CERP = :C"_s.arg(QLatin1StringView(kind.table)),
-        cerp);
+    found.acts =
+        rows(kind.file, u"SELECT * FROM %1 WHERE ID_CERP = :C"_s.arg(QLatin1StringView(kind.table)),
+             cerp);
     if (kind.fees != nullptr && found.acts.rowCount() == 1) {
         found.acts.first();
-        found.fees =
-            rows(kind.file,
-                 u"SELECT * FROM %1 WHERE ID_ATO = :A"_s.arg(QLatin1StringView(kind.fees)),
-                 {{u"A"_s, found.acts.field(QString::fromLatin1(kind.idColumn))}})
-                .rowCount();
+        found.fees = rows(kind.file,
+                          u"SELECT * FROM %1 WHERE ID_ATO = :A"_s.arg(QLatin1StringView(kind.fees)),
+                          {{u"A"_s, found.acts.field(QString::fromLatin1(kind.idColumn))}})
+                         .rowCount();
     }
     return found;
 }
@@ -112,8 +111,7 @@ void Office::expectWhole(int order) {
     EXPECT_TRUE(found.claimed);
     found.pedido.first();
     found.acts.first();
-    EXPECT_EQ(found.pedido.field(u"ATO_GRATUITO"_s).toString(),
-              freeOrder(order) ? u"S"_s : u"N"_s);
+    EXPECT_EQ(found.pedido.field(u"ATO_GRATUITO"_s).toString(), freeOrder(order) ? u"S"_s : u"N"_s);
     EXPECT_EQ(found.pedido.field(u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(),
               central::kStatusEmExecucaoCartorio.toString());
     // The act names the order's stored row, also when an earlier run wrote it under a number
