@@ -21,6 +21,7 @@
 #include "support/windows/copiar_sistema_window.h"
 #include "ui/abrir_form.h"
 #include "ui/app_title.h"
+#include "ui/button_keys.h"
 #include "ui/icon.h"
 #include "ui/open_target.h"
 #include "ui/status_icons.h"
@@ -48,6 +49,7 @@ QToolButton* bandButton(QWidget* parent, const char* name, const QString& captio
     button->setAutoRaise(true);
     button->setMinimumWidth(96);
     button->setCursor(Qt::PointingHandCursor);
+    ui::pressOnEnter(*button);
     return button;
 }
 
@@ -231,6 +233,7 @@ QWidget* TFPrincipal::buildCentre() {
     sbUpdate = new QToolButton(centre);
     sbUpdate->setObjectName(QStringLiteral("sbUpdate"));
     sbUpdate->setText(QStringLiteral("Copiar..."));
+    ui::pressOnEnter(*sbUpdate);
     connect(sbUpdate, &QToolButton::clicked, this, [this] {
         CopiarUpx(dm_.settings, QStringLiteral("RJ"), QStringLiteral("Sondrelia"), lbVersao->text(),
                   lbAtualizacao->text());

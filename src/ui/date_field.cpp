@@ -72,6 +72,11 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
+    void focusInEvent(QFocusEvent* event) override {
+        typedInPart_ = false;
+        QDateEdit::focusInEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const bool altDown =
             event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) != 0;
@@ -79,7 +84,24 @@ protected:
             openCalendar();
             return;
         }
+        // The slash typed after a part's digits goes on to the next part (Qt's field would move
+        // on through focusNextPrevChild, which here leaves the field). A part that filled up has
+        // moved on by itself, so the slash that follows it is only the one written in the date.
+        if (event->text() == QStringLiteral("/")) {
+            if (typedInPart_ && currentSectionIndex() + 1 < sectionCount()) {
+                setCurrentSectionIndex(currentSectionIndex() + 1);
+                setSelectedSection(currentSection());
+            }
+            typedInPart_ = false;
+            return;
+        }
+        const int part = currentSectionIndex();
+        const bool digit = event->text().size() == 1 && event->text().at(0).isDigit();
         QDateEdit::keyPressEvent(event);
+        if (currentSectionIndex() != part)
+            typedInPart_ = false;
+        else if (digit)
+            typedInPart_ = true;
     }
 
 private:
@@ -97,6 +119,8 @@ private:
                           Qt::LeftButton, Qt::NoModifier);
         QDateEdit::mousePressEvent(&press);
     }
+
+    bool typedInPart_ = false; // a digit was typed in the part the cursor stands in
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/window_controls.h"
 
 #include "platform/clock.h"
+#include "ui/button_keys.h"
 #include "ui/dataset_model.h"
 #include "ui/date_field.h"
 
@@ -50,6 +51,7 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setMinimumWidth(80);
+    pressOnEnter(*button);
     return button;
 }
 

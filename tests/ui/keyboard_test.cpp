@@ -113,6 +113,29 @@ TEST(DateFieldKeys, TabLeavesTheFieldFromAnyPartTheArrowsWalkThem) {
     EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
+// A date typed the way it is written, with or without its slashes, stays in the field; the
+// slash after the last part does not leave it either.
+TEST(DateFieldKeys, ADateTypedWithItsSlashesFillsEachPart) {
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {{"01/02/2026", QDate(2026, 2, 1)},
+                 {"01022026", QDate(2026, 2, 1)},
+                 {"31/03/2025/", QDate(2025, 3, 31)},
+                 {"7/8/2026", QDate(2026, 8, 7)}};
+    for (const auto& c : cases) {
+        Window window;
+        QDateEdit* field = window.add(ui::dateField(&window, QDate(2026, 12, 15)));
+        window.add(new QLineEdit(&window));
+        window.showActive();
+        field->setFocus();
+        type(c.typed);
+        EXPECT_EQ(field->date(), c.date)
+            << c.typed << " " << field->date().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), field) << c.typed;
+    }
+}
+
 class GridKeys : public testing::Test {
 protected:
     void SetUp() override {
@@ -230,12 +253,23 @@ TEST(FocusFrame, TabShowsWhereEnterOrSpaceWillGoOnEveryKindOfButton) {
         ASSERT_EQ(QApplication::focusWidget(), button);
         EXPECT_EQ(edge(button), kFocusFrame) << edge(button).name().toStdString();
     }
-    // Space presses the flat button that has the focus.
+    // Space and Enter press the flat button that has the focus, once each; Enter with a
+    // modifier does not.
     int pressed = 0;
     QObject::connect(flat, &QToolButton::clicked, [&pressed] { ++pressed; });
-    flat->setFocus();
-    ASSERT_TRUE(testkit::pressKey(Qt::Key_Space));
-    EXPECT_EQ(pressed, 1);
+    const struct {
+        Key key;
+        int presses;
+    } cases[] = {{{Qt::Key_Space}, 1},
+                 {{Qt::Key_Return}, 1},
+                 {{Qt::Key_Enter, Qt::KeypadModifier}, 1},
+                 {{Qt::Key_Return, Qt::ControlModifier}, 0}};
+    for (const auto& c : cases) {
+        pressed = 0;
+        flat->setFocus();
+        ASSERT_TRUE(testkit::pressKey(c.key.key, c.key.modifiers));
+        EXPECT_EQ(pressed, c.presses) << c.key.key;
+    }
     qApp->setStyleSheet({});
 }
 
