@@ -1,0 +1,66 @@
+#include "platform/installation_folder.h"
+
+#include "platform/system_info.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString& systemFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+QString withSeparator(const QString& folder) {
+    const QString native = QDir::toNativeSeparators(folder);
+    return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
+}
+
+QString systemFolder() {
+    if (!systemFolderOverride().isEmpty())
+        return withSeparator(systemFolderOverride());
+#ifdef Q_OS_WIN
+    // An installation on Windows is always a folder of its own.
+    return TGeral::DiretorioExe();
+#else
+    return QStringLiteral("/etc/sondrelia/");
+#endif
+}
+
+} // namespace
+
+void setSystemFolder(const QString& folder) {
+    systemFolderOverride() = folder;
+}
+
+QString installationFolder() {
+    const QString beside = TGeral::DiretorioExe();
+    return QFileInfo::exists(beside + QStringLiteral("Config.ini")) ? beside : systemFolder();
+}
+
+QString workFolder() {
+    const QString beside = TGeral::DiretorioExe();
+    if (installationFolder() == beside)
+        return beside;
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        QStringLiteral("/sondrelia");
+    QDir().mkpath(own);
+    return withSeparator(own);
+}
+
+bool packageManaged(const QString& folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return false;
+#else
+    const QString path = QDir::cleanPath(folder) + u'/';
+    return path.startsWith(QStringLiteral("/usr/")) &&
+           !path.startsWith(QStringLiteral("/usr/local/"));
+#endif
+}
+
+} // namespace platform
