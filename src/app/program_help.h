@@ -14,7 +14,7 @@ inline constexpr auto kAjudaPrograma =
     "                          GERENCIAL, cada um como servidor:caminho no servidor\n"
     "  sondrelia-settings.ini  as configurações da instalação: contas, senhas e endereços;\n"
     "                          só o dono do arquivo pode lê-lo\n"
-    "Os dois são lidos na pasta do próprio executável quando o Config.ini está lá (uma\n"
+    "Os dois são lidos na pasta do próprio executável quando um dos dois está lá (uma\n"
     "instalação copiada); senão, em /etc/sondrelia/.\n"
     "\n"
     "Arquivos de marcação em /etc/sondrelia/: FNMASKELVO entra como o usuário de suporte,\n"

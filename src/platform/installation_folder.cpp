@@ -1,5 +1,6 @@
 #include "platform/installation_folder.h"
 
+#include "platform/installation_settings.h"
 #include "platform/system_info.h"
 
 #include <QDir>
@@ -38,8 +39,11 @@ void setSystemFolder(const QString& folder) {
 }
 
 QString installationFolder() {
+    // Either file marks a copied installation, so that a missing one is named where it is missing.
     const QString beside = TGeral::DiretorioExe();
-    return QFileInfo::exists(beside + QStringLiteral("Config.ini")) ? beside : systemFolder();
+    const bool copied = QFileInfo::exists(beside + QStringLiteral("Config.ini")) ||
+                        QFileInfo::exists(beside + QString::fromLatin1(kInstallationSettingsFile));
+    return copied ? beside : systemFolder();
 }
 
 QString workFolder() {

@@ -9,7 +9,7 @@
 namespace platform {
 
 // The folder of Config.ini and the installation settings, with its separator: the executable's
-// when Config.ini is there, otherwise the system's folder.
+// when either file is there, otherwise the system's folder.
 QString installationFolder();
 // The folder where the program writes the files it keeps for the clerk (the last listing request,
 // the upload's bundle), with its separator and created when missing: the executable's in a copied

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(InstallationFolder, BesideTheExecutableWhenConfigIniIsThereElseTheSystemsFolder) {
+TEST_F(InstallationFolder, BesideTheExecutableWhenItsFilesAreThereElseTheSystemsFolder) {
     const QString config = QStringLiteral("Config.ini");
     const QString settings = QString::fromLatin1(platform::kInstallationSettingsFile);
     struct Case {
@@ -57,7 +57,8 @@ TEST_F(InstallationFolder, BesideTheExecutableWhenConfigIniIsThereElseTheSystems
          {config, settings},
          {config, settings},
          true},
-        {"Config.ini decides, not the settings", {settings}, {config, settings}, false},
+        {"a copied installation that lost its Config.ini", {settings}, {config, settings}, true},
+        {"a copied installation that lost its settings", {config}, {config, settings}, true},
         {"system-wide installation", {}, {config, settings}, false},
         {"nothing anywhere: the system's folder is named", {}, {}, false},
     };

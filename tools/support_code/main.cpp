@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
     if (args.value(1) == u"--help") {
         out << "Uso: sondrelia-support-code [ARQUIVO-DE-CONFIGURAÇÕES]\n"
                "\n"
-               "Mostra o código de suporte deste momento e até quando vale, para o suporte ao\n"
-               "telefone com o cartório. Lê o segredo ([SUPPORT] CODE_SECRET) do arquivo dado ou,\n"
-               "sem ele, do sondrelia-settings.ini da instalação: a pasta do executável quando o\n"
-               "Config.ini está lá, senão /etc/sondrelia/.\n";
+               "Mostra o código de suporte deste momento e até quando vale, para o suporte\n"
+               "ao telefone com o cartório. Lê o segredo ([SUPPORT] CODE_SECRET) do arquivo\n"
+               "dado ou, sem ele, do sondrelia-settings.ini da instalação: a pasta do\n"
+               "executável quando ele ou o Config.ini está lá, senão /etc/sondrelia/.\n";
         return 0;
     }
     const QString path =
