@@ -60,7 +60,8 @@ QString InstallationSettings::defaultPath() {
 }
 
 InstallationSettings InstallationSettings::load(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
+    // The whole path: the installation may be beside the executable or in the system's folder.
+    const QString name = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path))
         throw Error(ErrorKind::Settings,
                     QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" NÃO FOI "
