@@ -50,10 +50,8 @@ QString workFolder() {
     const QString beside = TGeral::DiretorioExe();
     if (installationFolder() == beside)
         return beside;
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                        QStringLiteral("/sondrelia");
-    QDir().mkpath(own);
-    return withSeparator(own);
+    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/sondrelia"));
 }
 
 bool packageManaged(const QString& folder) {

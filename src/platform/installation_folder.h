@@ -12,9 +12,9 @@ namespace platform {
 // when either file is there, otherwise the system's folder.
 QString installationFolder();
 // The folder where the program writes the files it keeps for the clerk (the last listing request,
-// the upload's bundle), with its separator and created when missing: the executable's in a copied
-// installation; otherwise the user's own data folder (~/.local/share/sondrelia/), because a
-// system folder is not the clerk's to write.
+// the upload's bundle), with its separator: the executable's in a copied installation; otherwise
+// the user's own data folder (~/.local/share/sondrelia/), because a system folder is not the
+// clerk's to write. Whoever writes there makes the folder when it is missing.
 QString workFolder();
 // True when the folder belongs to the package manager (under /usr, outside /usr/local): what is
 // there is replaced by the package manager, never by the program itself.

@@ -74,9 +74,9 @@ TEST_F(InstallationFolder, BesideTheExecutableWhenItsFilesAreThereElseTheSystems
         const QString expected = c.copied ? executable : system;
         EXPECT_EQ(platform::installationFolder(), expected) << c.what;
         EXPECT_EQ(platform::InstallationSettings::defaultPath(), expected + settings) << c.what;
-        const QString work = platform::workFolder();
-        EXPECT_EQ(work, c.copied ? executable : userData + QStringLiteral("/sondrelia/")) << c.what;
-        EXPECT_TRUE(QDir(work).exists()) << c.what;
+        EXPECT_EQ(platform::workFolder(),
+                  c.copied ? executable : userData + QStringLiteral("/sondrelia/"))
+            << c.what;
     }
 }
 
