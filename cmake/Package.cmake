@@ -38,12 +38,14 @@ foreach(program sondrelia sondrelia-cli sondrelia-create-local-db sondrelia-bund
 endforeach()
 add_custom_target(manpages ALL DEPENDS ${pages})
 
-# The desktop.
-install(FILES ${packaging}/sondrelia.desktop DESTINATION share/applications COMPONENT program)
+# The desktop, under the program's reverse-domain name (the one the program gives Qt).
+set(desktop_id br.com.kelvo.sondrelia)
+install(FILES ${packaging}/${desktop_id}.desktop DESTINATION share/applications COMPONENT program)
 install(FILES ${packaging}/sondrelia.svg DESTINATION share/icons/hicolor/scalable/apps
         COMPONENT program)
-configure_file(${packaging}/sondrelia.metainfo.xml.in ${staged}/sondrelia.metainfo.xml @ONLY)
-install(FILES ${staged}/sondrelia.metainfo.xml DESTINATION share/metainfo COMPONENT program)
+configure_file(${packaging}/${desktop_id}.metainfo.xml.in ${staged}/${desktop_id}.metainfo.xml
+               @ONLY)
+install(FILES ${staged}/${desktop_id}.metainfo.xml DESTINATION share/metainfo COMPONENT program)
 
 # The nightly run, for IT to enable.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/systemd/sondrelia-nightly.service

@@ -18,7 +18,7 @@ void setUpApplication() {
     QApplication::setOrganizationName(QStringLiteral("KELVO"));
     QApplication::setApplicationName(QStringLiteral("Sondrelia"));
     // The desktop's menu entry and icon, where a package installed them.
-    QGuiApplication::setDesktopFileName(QStringLiteral("sondrelia"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.kelvo.sondrelia"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sondrelia")));
     QLocale::setDefault(platform::brazil());
     // Qt's own texts (file dialogs, the text fields' context menus, standard buttons) in pt-BR.
