@@ -102,7 +102,6 @@ a linha de comando sondrelia-cli e as ferramentas de suporte.")
 # for a database location without a server (a file this workstation opens itself).
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "firebird3.0-server-core")
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "upx-ucl")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_CONTROL_EXTRA ${packaging}/conffiles)
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME sondrelia-tools)
