@@ -1,6 +1,7 @@
 // KELVO SONDRELIA: the program entry.
 
 #include "app/data_module.h"
+#include "app/program_help.h"
 #include "app/qt_startup_windows.h"
 #include "app/startup.h"
 #include "db/signal_shutdown.h"
@@ -11,7 +12,17 @@
 #include "ui/qt_interaction.h"
 #include "ui/style.h"
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before any window system is needed, so that it works on a console too.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kAjudaPrograma, stdout);
+            return 0;
+        }
+    }
     ui::Application application(argc, argv);
     ui::applyStyle(application);
     ui::setUpApplication();

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/ini_file.h"
+#include "platform/installation_folder.h"
 #include "platform/library_files.h"
 #include "platform/marker_files.h"
 #include "platform/system_info.h"
@@ -70,9 +71,9 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         vMaquina.clear();
     }
 
-    // 2, 3. Library files, then Config.ini beside the executable.
+    // 2, 3. Library files, then Config.ini of the installation.
     TGeral::VerificarDlls(TGeral::DiretorioExe());
-    const QString configPath = TGeral::DiretorioExe() + QStringLiteral("Config.ini");
+    const QString configPath = platform::installationFolder() + QStringLiteral("Config.ini");
     const auto config = platform::IniFile::load(configPath);
     const QString section = QStringLiteral("DATABASE");
 

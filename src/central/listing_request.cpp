@@ -42,6 +42,7 @@ QByteArray maskPassword(const QByteArray& request) {
 
 QByteArray listingBeforeExecute(const QByteArray& request, const QString& folder) {
     const QByteArray sent = rewriteListingRequest(request);
+    QDir().mkpath(folder); // the clerk's own folder may not exist yet
     QSaveFile file(QDir(folder).filePath(u"EnviarRequest.txt"_s));
     // What was sent to the central is for the owner alone, even with the password masked.
     if (!file.open(QIODevice::WriteOnly) ||

@@ -2,7 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/ini_file.h"
-#include "platform/system_info.h"
+#include "platform/installation_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +13,13 @@ namespace platform {
 namespace {
 
 // Where the support tools work when the installation names nothing of its own: the folders of the
-// original installation on Windows; elsewhere the program's own folder and the user's home, never
+// original installation on Windows; elsewhere the program's work folder and the user's home, never
 // a folder every user may write into.
 QString defaultBundleFolder() {
 #ifdef Q_OS_WIN
     return QStringLiteral("C:\\Kelvo\\Sondrelia\\");
 #else
-    return TGeral::DiretorioExe();
+    return workFolder();
 #endif
 }
 
@@ -56,11 +56,12 @@ bool openToOthers(const QString& path) {
 }
 
 QString InstallationSettings::defaultPath() {
-    return TGeral::DiretorioExe() + QString::fromLatin1(kInstallationSettingsFile);
+    return installationFolder() + QString::fromLatin1(kInstallationSettingsFile);
 }
 
 InstallationSettings InstallationSettings::load(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
+    // The whole path: the installation may be beside the executable or in the system's folder.
+    const QString name = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path))
         throw Error(ErrorKind::Settings,
                     QStringLiteral("O ARQUIVO DE CONFIGURAÇÃO DA INSTALAÇÃO \"%1\" NÃO FOI "

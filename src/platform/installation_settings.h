@@ -1,7 +1,7 @@
 #pragma once
 // The installation settings: every account, password, host and secret that the office's
-// installation supplies. They live in one file beside the executable that only its owner may
-// read, and nothing here is ever logged or shown.
+// installation supplies. They live in one file of the installation's folder (beside Config.ini)
+// that only its owner may read, and nothing here is ever logged or shown.
 
 #include <QByteArray>
 #include <QString>
@@ -82,7 +82,7 @@ struct InstallationSettings {
     // Reads the file; throws platform::Error (kind Settings) when it is missing, unreadable,
     // readable by others, or holds an invalid value.
     static InstallationSettings load(const QString& path);
-    // The file beside the executable.
+    // The file in the installation's folder, beside Config.ini.
     static QString defaultPath();
 };
 

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
-#include "platform/system_info.h"
+#include "platform/installation_folder.h"
 #include "requests/order_list.h"
 #include "requests/period.h"
 
@@ -89,7 +89,7 @@ db::Dataset PedidosDoPeriodo(central::IService& client, const central::CentralAc
 
 void prepararComponenteListagem(central::SoapComponent& HTTPRIO) {
     HTTPRIO.beforeExecute = [](const QByteArray& request) {
-        return central::listingBeforeExecute(request, TGeral::DiretorioExe());
+        return central::listingBeforeExecute(request, platform::workFolder());
     };
 }
 

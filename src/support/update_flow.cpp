@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/installation_folder.h"
 #include "platform/network_share.h"
 #include "support/update_download.h"
 #include "support/update_swap.h"
@@ -16,6 +17,12 @@ bool prepararAtualizacao(EstadoAtualizacao& estado, const QString& pasta, const 
     if (platform::onNetworkShare(pasta)) {
         TGeral::Processando(false);
         TGeral::Aviso(QStringLiteral("ESTA OPERAÇÃO DEVE SER EXECUTADA LOCALMENTE NO SERVIDOR!"));
+        return false;
+    }
+    // The package manager owns the executable there: it, not the program, installs new versions.
+    if (platform::packageManaged(pasta)) {
+        TGeral::Processando(false);
+        TGeral::Aviso(QString::fromUtf8(kAtualizacaoPeloPacote));
         return false;
     }
     const NomesExecutavel nomes = nomesDoExecutavel(executavel);

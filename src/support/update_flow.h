@@ -11,9 +11,14 @@
 
 namespace support {
 
+inline constexpr auto kAtualizacaoPeloPacote =
+    "ESTE SISTEMA FOI INSTALADO PELO GERENCIADOR DE PACOTES DO COMPUTADOR (apt), QUE TAMBÉM O "
+    "ATUALIZA.\r\rPEÇA AO RESPONSÁVEL PELA INFORMÁTICA QUE INSTALE A NOVA VERSÃO DO PACOTE "
+    "sondrelia.";
+
 // The update button: refuses (after its warning, returning false) when the program runs from a
-// network share; otherwise sets the names of the update from the running executable's own name
-// and the server folder.
+// network share or from a folder of the package manager; otherwise sets the names of the update
+// from the running executable's own name and the server folder.
 bool prepararAtualizacao(EstadoAtualizacao& estado, const QString& pasta, const QString& executavel,
                          const QString& pastaRemota);
 

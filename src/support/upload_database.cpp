@@ -80,6 +80,7 @@ bool EnviarBancoDados(db::Connection& local, const QString& codigo, const QStrin
         return false;
     }
     local.disconnect();
+    QDir().mkpath(settings.bundleFolder); // the clerk's own folder may not exist yet
     upload({codigo, serventia, params.database,
             QDir(settings.bundleFolder).filePath(QString::fromLatin1(kBundleName)),
             QString::fromLatin1(kUploadSystem)});

@@ -4,6 +4,7 @@
 #include "platform/locale.h"
 #include "ui/error_report.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -16,6 +17,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 void setUpApplication() {
     QApplication::setOrganizationName(QStringLiteral("KELVO"));
     QApplication::setApplicationName(QStringLiteral("Sondrelia"));
+    // The desktop's menu entry and icon, where a package installed them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.kelvo.sondrelia"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sondrelia")));
     QLocale::setDefault(platform::brazil());
     // Qt's own texts (file dialogs, the text fields' context menus, standard buttons) in pt-BR.
     auto* qtTexts = new QTranslator(qApp);

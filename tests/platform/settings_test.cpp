@@ -156,12 +156,19 @@ TEST_F(SettingsFiles, RefusesMissingOpenOrInvalidFiles) {
         } catch (const platform::Error& e) {
             EXPECT_EQ(e.kind(), platform::ErrorKind::Settings) << c.name;
             EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.fragment))) << c.name;
+            // The whole path, so that IT sees which folder was read.
+            EXPECT_TRUE(e.text().contains(path)) << c.name;
         }
     }
-    EXPECT_EQ(testkit::raisedKind([&] {
-                  platform::InstallationSettings::load(dir.filePath(QStringLiteral("x.ini")));
-              }),
-              platform::ErrorKind::Settings);
+    const QString missing = dir.filePath(QStringLiteral("x.ini"));
+    try {
+        platform::InstallationSettings::load(missing);
+        ADD_FAILURE() << "a missing file was accepted";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::Settings);
+        EXPECT_TRUE(e.text().contains(u'"' + missing + QStringLiteral("\" NÃO FOI ENCONTRADO")))
+            << e.text().toStdString();
+    }
 }
 
 } // namespace

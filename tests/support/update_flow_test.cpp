@@ -47,15 +47,41 @@ TEST_F(UpdateFlow, ButtonSetsTheNamesFromTheRunningProgram) {
     EXPECT_EQ(interacao_.processingTexts(), QStringList{QStringLiteral("Processando...")});
 }
 
-TEST_F(UpdateFlow, RefusedFromANetworkShare) {
-    support::EstadoAtualizacao estado;
-    EXPECT_FALSE(support::prepararAtualizacao(estado, QStringLiteral("//servidor/sistemas/"),
-                                              kExecutavel, kPastaRemota));
-    EXPECT_EQ(
-        interacao_.messageTexts(),
-        QStringList{QStringLiteral("ESTA OPERAÇÃO DEVE SER EXECUTADA LOCALMENTE NO SERVIDOR!")});
-    EXPECT_TRUE(estado.vExecutavel.isEmpty());
-    EXPECT_FALSE(interacao_.processingVisible());
+TEST_F(UpdateFlow, RefusedFromANetworkShareOrAPackagedInstallation) {
+    const QString share =
+        QStringLiteral("ESTA OPERAÇÃO DEVE SER EXECUTADA LOCALMENTE NO SERVIDOR!");
+    const QString packaged = QString::fromUtf8(support::kAtualizacaoPeloPacote);
+    struct Case {
+        const char* folder;
+        const QString& message;
+    } cases[] = {
+        {"//servidor/sistemas/", share},
+        {"/usr/bin/", packaged},
+        {"/usr/lib/sondrelia", packaged},
+        {"/usr/bin/../lib/sondrelia/", packaged},
+    };
+    for (const auto& c : cases) {
+        interacao_.clear();
+        support::EstadoAtualizacao estado;
+        EXPECT_FALSE(support::prepararAtualizacao(estado, QString::fromUtf8(c.folder), kExecutavel,
+                                                  kPastaRemota))
+            << c.folder;
+        EXPECT_EQ(interacao_.messageTexts(), QStringList{c.message}) << c.folder;
+        EXPECT_TRUE(estado.vExecutavel.isEmpty()) << c.folder;
+        EXPECT_FALSE(interacao_.processingVisible()) << c.folder;
+    }
+}
+
+TEST_F(UpdateFlow, ACopiedInstallationOutsideThePackageManagersFoldersMayUpdate) {
+    for (const char* folder :
+         {"/opt/sondrelia/", "/usr/local/bin/", "/usrx/sondrelia/", "/home/cartorio/sondrelia/"}) {
+        interacao_.clear();
+        support::EstadoAtualizacao estado;
+        EXPECT_TRUE(support::prepararAtualizacao(estado, QString::fromUtf8(folder), kExecutavel,
+                                                 kPastaRemota))
+            << folder;
+        EXPECT_TRUE(interacao_.messageTexts().isEmpty()) << folder;
+    }
 }
 
 TEST_F(UpdateFlow, NewerSignedReleaseIsDownloadedSwappedAtTheEndAndStarted) {

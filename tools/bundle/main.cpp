@@ -10,6 +10,18 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+namespace {
+
+const char* const kUso =
+    "Uso: sondrelia-bundle pack PACOTE ARQUIVO...\n"
+    "     sondrelia-bundle unpack PACOTE PASTA\n"
+    "\n"
+    "O lado do suporte do envio do banco de dados: pack empacota os arquivos como o programa\n"
+    "empacota; unpack confere o pacote inteiro e só então grava os arquivos em PASTA (criada\n"
+    "quando falta), sem nunca substituir nem escrever através do que a pasta já tem.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -18,9 +30,12 @@ int main(int argc, char** argv) {
     const QString command = args.value(1);
     const bool pack = command == u"pack" && args.size() >= 4;
     const bool unpack = command == u"unpack" && args.size() == 4;
+    if (command == u"--help") {
+        out << kUso;
+        return 0;
+    }
     if (!pack && !unpack) {
-        err << "usage: sondrelia-bundle pack BUNDLE FILE...\n"
-               "       sondrelia-bundle unpack BUNDLE DIR\n";
+        err << kUso;
         return 2;
     }
     try {

@@ -24,10 +24,22 @@ void escrever(FILE* saida, const QString& texto) {
     std::fputs((texto + u'\n').toLocal8Bit().constData(), saida);
 }
 
+const QString kUso = QStringLiteral(
+    "Uso: sondrelia-release keygen PASTA\n"
+    "     sondrelia-release sign CHAVE-PRIVADA EXECUTAVEL VERSAO\n"
+    "     sondrelia-release verify CHAVE-PUBLICA EXECUTAVEL\n"
+    "\n"
+    "A ferramenta do fabricante para publicar uma versão do KELVO SONDRELIA.\n"
+    "\n"
+    "  keygen   grava em PASTA o par de chaves de assinatura (sondrelia-release.key, só do\n"
+    "           dono, e sondrelia-release.pub) e mostra a linha PUBLIC_KEY= das instalações;\n"
+    "           nunca sobrescreve uma chave\n"
+    "  sign     grava EXECUTAVEL.sig e EXECUTAVEL.versao ao lado do executável\n"
+    "  verify   confere como o programa confere antes de se atualizar; sai com 1 e o motivo\n"
+    "           quando recusa");
+
 int uso() {
-    escrever(stderr, QStringLiteral("uso: sondrelia-release keygen PASTA\n"
-                                    "     sondrelia-release sign CHAVE-PRIVADA EXECUTAVEL VERSAO\n"
-                                    "     sondrelia-release verify CHAVE-PUBLICA EXECUTAVEL"));
+    escrever(stderr, kUso);
     return 2;
 }
 
@@ -96,6 +108,10 @@ int verify(const QString& chavePublica, const QString& executavel) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--help")}) {
+        escrever(stdout, kUso);
+        return 0;
+    }
     try {
         if (args.size() == 2 && args[0] == u"keygen")
             return keygen(args[1]);

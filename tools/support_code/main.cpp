@@ -1,5 +1,5 @@
 // Prints the support code of this moment, for support staff on the phone with an office.
-// Usage: sondrelia-support-code [settings-file]   (default: the settings file beside the program)
+// Usage: sondrelia-support-code [settings-file]   (default: the installation's settings file)
 
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -14,6 +14,15 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
+    if (args.value(1) == u"--help") {
+        out << "Uso: sondrelia-support-code [ARQUIVO-DE-CONFIGURAÇÕES]\n"
+               "\n"
+               "Mostra o código de suporte deste momento e até quando vale, para o suporte\n"
+               "ao telefone com o cartório. Lê o segredo ([SUPPORT] CODE_SECRET) do arquivo\n"
+               "dado ou, sem ele, do sondrelia-settings.ini da instalação: a pasta do\n"
+               "executável quando ele ou o Config.ini está lá, senão /etc/sondrelia/.\n";
+        return 0;
+    }
     const QString path =
         args.size() > 1 ? args.at(1) : platform::InstallationSettings::defaultPath();
     try {
