@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -72,9 +73,15 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
+    // Reached by Tab or Shift+Tab, the field starts at its first part, where a date is written
+    // from (Qt would start Shift+Tab at the year).
     void focusInEvent(QFocusEvent* event) override {
         typedInPart_ = false;
         QDateEdit::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+            setCurrentSectionIndex(0);
+            setSelectedSection(currentSection());
+        }
     }
 
     void keyPressEvent(QKeyEvent* event) override {

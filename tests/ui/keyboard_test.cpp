@@ -136,6 +136,22 @@ TEST(DateFieldKeys, ADateTypedWithItsSlashesFillsEachPart) {
     }
 }
 
+// Whichever way Tab reaches the field, a date typed there is written from its first part.
+TEST(DateFieldKeys, TabAndShiftTabEnterTheFieldAtItsFirstPart) {
+    for (const Key& key : {Key{Qt::Key_Tab}, Key{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        Window window;
+        auto* before = window.add(new QLineEdit(&window));
+        QDateEdit* field = window.add(ui::dateField(&window, QDate(2026, 12, 15)));
+        auto* after = window.add(new QLineEdit(&window));
+        window.showActive();
+        (key.key == Qt::Key_Tab ? before : after)->setFocus();
+        ASSERT_TRUE(testkit::pressKey(key.key, key.modifiers));
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        type("01022026");
+        EXPECT_EQ(field->date(), QDate(2026, 2, 1)) << key.key;
+    }
+}
+
 class GridKeys : public testing::Test {
 protected:
     void SetUp() override {
