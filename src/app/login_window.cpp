@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "app/login.h"
 #include "platform/dialogs.h"
+#include "ui/button_keys.h"
 #include "ui/error_report.h"
 #include "ui/icon.h"
 #include "ui/status_icons.h"
@@ -52,11 +53,9 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     ckSalvar = new QCheckBox(QStringLiteral("Salvar Informações"), this);
     btLogin = new QPushButton(QStringLiteral("Ok"), this);
     btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    for (auto* button : {btLogin, btCancelar}) {
-        // Enter moves between fields instead of pressing a button; on "Ok" it presses it.
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-    }
+    // Enter moves between fields instead of pressing a button; on a button it presses it.
+    for (auto* button : {btLogin, btCancelar})
+        ui::formButton(*button);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(picture, 0, 0, 4, 1);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace ui {
 
@@ -34,6 +35,12 @@ private:
 
 void pressOnEnter(QAbstractButton& button) {
     new EnterPresses(button);
+}
+
+void formButton(QPushButton& button) {
+    button.setAutoDefault(false);
+    button.setCursor(Qt::PointingHandCursor);
+    pressOnEnter(button);
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "testkit/temp_dir.h"
 #include "testkit/window_input.h"
 #include "ui/amount_field.h"
+#include "ui/button_keys.h"
 #include "ui/dataset_model.h"
 #include "ui/date_field.h"
 #include "ui/grid_keys.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -287,6 +289,39 @@ TEST(FocusFrame, TabShowsWhereEnterOrSpaceWillGoOnEveryKindOfButton) {
         EXPECT_EQ(pressed, c.presses) << c.key.key;
     }
     qApp->setStyleSheet({});
+}
+
+// In a window where Enter moves between fields, a button is pressed by Enter only when it has the
+// focus, never from a field.
+TEST(FormButtonKeys, EnterPressesTheButtonWithTheFocusAndNoOtherFromAField) {
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* salvar = new QPushButton(u"Salvar"_s, &window);
+    ui::formButton(*salvar);
+    layout->addWidget(field);
+    layout->addWidget(salvar);
+    int pressed = 0;
+    QObject::connect(salvar, &QPushButton::clicked, [&pressed] { ++pressed; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        QWidget* focus;
+        Key key;
+        int presses;
+    } cases[] = {{field, {Qt::Key_Return}, 0},
+                 {field, {Qt::Key_Enter, Qt::KeypadModifier}, 0},
+                 {salvar, {Qt::Key_Return}, 1},
+                 {salvar, {Qt::Key_Enter, Qt::KeypadModifier}, 1},
+                 {salvar, {Qt::Key_Space}, 1}};
+    for (const auto& c : cases) {
+        pressed = 0;
+        c.focus->setFocus();
+        ASSERT_TRUE(testkit::pressKey(c.key.key, c.key.modifiers));
+        EXPECT_EQ(pressed, c.presses) << c.focus->metaObject()->className() << " " << c.key.key;
+        EXPECT_TRUE(window.isVisible());
+    }
 }
 
 TEST(AmountKeys, TheKeypadDecimalKeyTypesTheCommaAndADotBeforeTheCentsReadsAsOne) {

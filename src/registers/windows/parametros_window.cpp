@@ -9,6 +9,7 @@
 #include "registers/fee_table.h"
 #include "registers/parameters.h"
 #include "ui/amount_field.h"
+#include "ui/button_keys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ TFParametros::TFParametros(registers::ParametrosInput input, QWidget* parent)
     btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     btCancelar->setObjectName(QStringLiteral("btCancelar"));
     for (auto* button : {btSalvar, btCancelar})
-        button->setAutoDefault(false);
+        ui::formButton(*button);
     connect(btSalvar, &QPushButton::clicked, this, &TFParametros::salvar);
     connect(btCancelar, &QPushButton::clicked, this, &TFParametros::reject);
     auto* buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "ui/amount_field.h"
+#include "ui/button_keys.h"
 #include "ui/date_field.h"
 #include "ui/memo.h"
 #include "ui/save_keys.h"
@@ -50,10 +51,8 @@ TFCadastrarExigencia::TFCadastrarExigencia(const requirements::ContextoExigencia
     MDescricao = ui::memoLimitado(255, this);
     btSalvar = new QPushButton(u"Salvar"_s, this);
     btCancelar = new QPushButton(u"Cancelar"_s, this);
-    for (auto* button : {btSalvar, btCancelar}) {
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-    }
+    for (auto* button : {btSalvar, btCancelar})
+        ui::formButton(*button);
 
     auto* form = new QFormLayout;
     form->addRow(u"Data"_s, pkDtExigencia);

@@ -5,6 +5,7 @@
 #include "requirements/windows/cadastrar_exigencia_window.h"
 #include "requirements/windows/responder_mensagem_window.h"
 #include "ui/abrir_form.h"
+#include "ui/button_keys.h"
 #include "ui/dataset_model.h"
 #include "ui/error_report.h"
 #include "ui/icon.h"
@@ -74,8 +75,7 @@ TFExigencias::TFExigencias(const requirements::ContextoExigencias& contexto, QSt
     btSincronizar->setToolTip(u"SINCRONIZAR EXIGÊNCIAS"_s);
     auto* buttons = new QHBoxLayout;
     for (auto* button : {btIncluir, btConcluir, btSincronizar}) {
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
+        ui::formButton(*button);
         buttons->addWidget(button);
     }
     buttons->addStretch();

@@ -1,6 +1,7 @@
 #include "requirements/windows/responder_mensagem_window.h"
 
 #include "requirements/actions.h"
+#include "ui/button_keys.h"
 #include "ui/memo.h"
 #include "ui/save_keys.h"
 
@@ -32,10 +33,8 @@ TFResponderMensagem::TFResponderMensagem(const requirements::ContextoExigencias&
     MDescricao = ui::memoLimitado(255, this);
     btSalvar = new QPushButton(u"Salvar"_s, this);
     btCancelar = new QPushButton(u"Cancelar"_s, this);
-    for (auto* button : {btSalvar, btCancelar}) {
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-    }
+    for (auto* button : {btSalvar, btCancelar})
+        ui::formButton(*button);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btSalvar);

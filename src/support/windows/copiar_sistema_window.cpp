@@ -1,6 +1,7 @@
 #include "support/windows/copiar_sistema_window.h"
 
 #include "ui/abrir_form.h"
+#include "ui/button_keys.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -37,10 +38,8 @@ TFCopiarSistema::TFCopiarSistema(const platform::InstallationSettings& settings,
     mmMensagem->installEventFilter(this);
     btUpx = new QPushButton(QStringLiteral("Upx!"), this);
     btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    for (auto* button : {btUpx, btCancelar}) {
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-    }
+    for (auto* button : {btUpx, btCancelar})
+        ui::formButton(*button);
 
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(rbSOS);
