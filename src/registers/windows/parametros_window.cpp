@@ -181,6 +181,8 @@ QWidget* TFParametros::buildCustas() {
     btSomar->setObjectName(QStringLiteral("btSomar"));
     btSomar->setText(QStringLiteral("Somar"));
     btSomar->setToolTip(QStringLiteral("SOMAR"));
+    ui::pressOnEnter(*btCalcular);
+    ui::pressOnEnter(*btSomar);
     connect(btCalcular, &QToolButton::clicked, this, &TFParametros::calcular);
     connect(btSomar, &QToolButton::clicked, this, &TFParametros::somar);
     grid->addWidget(btCalcular, 7, 1);

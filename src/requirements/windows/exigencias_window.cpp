@@ -115,6 +115,7 @@ TFExigencias::TFExigencias(const requirements::ContextoExigencias& contexto, QSt
     SbResponder->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SbResponder->setToolTip(u"RESPONDER MENSAGEM"_s);
     SbResponder->setCursor(Qt::PointingHandCursor);
+    ui::pressOnEnter(*SbResponder);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(SbResponder);

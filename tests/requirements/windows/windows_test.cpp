@@ -173,6 +173,33 @@ TEST_F(WindowsTest, SynchroniseConcludeAndRaiseFromTheButtons) {
     EXPECT_EQ(ui.messageTexts(), QStringList{u"EXIGÊNCIA CONCLUÍDA COM SUCESSO!"_s});
 }
 
+// A clerk who tabs to a button sees its frame and presses Enter: every button of the window
+// answers Enter as it answers a click.
+TEST_F(WindowsTest, EnterPressesTheButtonThatHasTheFocus) {
+    iniciar(semente({exigencia(57, 1)}));
+    TFExigencias window(contexto(), kCerp);
+    window.show();
+    const auto press = [&window](QAbstractButton& button, Qt::Key key,
+                                 Qt::KeyboardModifiers modifiers = {}) {
+        // The offscreen platform has no window manager to give the focus back after a modal.
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        button.setFocus();
+        ASSERT_TRUE(testkit::pressKey(key, modifiers));
+    };
+    press(*window.btSincronizar, Qt::Key_Return);
+    ASSERT_EQ(window.Grid->model()->rowCount(), 1);
+    press(*window.btConcluir, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window.Grid->model()->index(0, 3).data().toString(), u"05/01/2017"_s);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(window.SbResponder),
+                                    static_cast<QAbstractButton*>(window.btIncluir)}) {
+        ModalDriver driver;
+        driver.onNextModal([](QWidget& modal) { modal.close(); });
+        press(*button, Qt::Key_Return);
+        EXPECT_TRUE(driver.acted()) << button->text().toStdString();
+    }
+}
+
 struct CheckCase {
     const char* name;
     void (*fill)(TFCadastrarExigencia&);
