@@ -4,6 +4,7 @@
 #include "central/http.h"
 #include "central/wsdl.h"
 #include "platform/error.h"
+#include "platform/transport_failure.h"
 
 #include <array>
 
@@ -33,7 +34,8 @@ platform::ErrorKind transportErrorKind(const HttpResponse& response) {
 
 [[noreturn]] void failHttp(const HttpResponse& response) {
     throw platform::Error(platform::ErrorKind::CentralHttpStatus,
-                          u"%1 (%2)"_s.arg(response.statusText, QString::number(response.status)));
+                          platform::httpStatusFailureText(platform::centralPeer(), response.status,
+                                                          response.statusText));
 }
 
 } // namespace

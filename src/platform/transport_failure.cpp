@@ -95,4 +95,20 @@ QString transportFailureText(const TransportPeer& peer, CURLcode code, long veri
     return sentence(peer, code, verifyResult) + u"\r\r"_s + technicalDetail(code, detail);
 }
 
+QString httpStatusFailureText(const TransportPeer& peer, long status, const QString& statusText) {
+    const QString http = u" (HTTP %1)."_s.arg(status);
+    QString said;
+    if (status < 400)
+        said = peer.subject + u" mandou a conexão para outro endereço, que o sistema não segue"_s;
+    else if (status == 401 || status == 403)
+        said = peer.subject + u" recusou o acesso"_s;
+    else if (status == 404)
+        said = u"O endereço "_s + peer.of + u" não existe no servidor"_s;
+    else if (status < 500)
+        said = peer.subject + u" recusou o pedido"_s;
+    else
+        said = peer.subject + u" está fora do ar ou em manutenção"_s;
+    return said + http + u"\r\rDetalhe técnico: %1 (%2)"_s.arg(statusText).arg(status);
+}
+
 } // namespace platform

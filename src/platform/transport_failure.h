@@ -28,4 +28,8 @@ QString technicalDetail(CURLcode code, const QString& detail);
 QString transportFailureText(const TransportPeer& peer, CURLcode code, long verifyResult,
                              const QString& detail);
 
+// The sentence for an HTTP answer that carries no answer of the server's own (a status of 300 or
+// more), a blank line and the status as the server gave it ("Service Unavailable (503)").
+QString httpStatusFailureText(const TransportPeer& peer, long status, const QString& statusText);
+
 } // namespace platform

@@ -161,14 +161,22 @@ TEST_F(TransportTest, WrongCredentialsAreRefusedWithTheFaultText) {
 
 TEST_F(TransportTest, StatusesOfThreeHundredOrMoreOtherThan500Fail) {
     using enum platform::ErrorKind;
+    // The clerk's sentence first, the server's own words after it for IT.
     const struct {
         int status;
         platform::ErrorKind kind;
         const char* text;
-    } cases[] = {{404, CentralHttpStatus, "Not Found (404)"},
-                 {503, CentralHttpStatus, "Service Unavailable (503)"},
-                 {302, CentralHttpStatus, "Found (302)"},
-                 {500, UnreadableAnswer, ""}}; // a 500 carries a fault: its body is read
+    } cases[] = {
+        {404, CentralHttpStatus,
+         "O endereço da central não existe no servidor (HTTP 404).\r\rDetalhe técnico: Not "
+         "Found (404)"},
+        {503, CentralHttpStatus,
+         "A central está fora do ar ou em manutenção (HTTP 503).\r\rDetalhe técnico: Service "
+         "Unavailable (503)"},
+        {403, CentralHttpStatus, "A central recusou o acesso (HTTP 403)."},
+        {302, CentralHttpStatus,
+         "A central mandou a conexão para outro endereço, que o sistema não segue (HTTP 302)."},
+        {500, UnreadableAnswer, ""}}; // a 500 carries a fault: its body is read
     const auto service = client();
     for (const auto& c : cases) {
         central_sim::Misbehaviour bad;
