@@ -6,6 +6,7 @@
 #include "ui/date_field.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,11 +77,14 @@ QStatusBar* countStatusBar(QWidget* parent, QLabel*& count, const DatasetModel& 
     return bar;
 }
 
-void showFound(int rows, QWidget* grid, QWidget* firstDate) {
-    if (rows > 0)
-        grid->setFocus();
-    else
+void showFound(int rows, QAbstractItemView* grid, QWidget* firstDate) {
+    if (rows <= 0) {
         firstDate->setFocus();
+        return;
+    }
+    grid->setFocus();
+    if (!grid->currentIndex().isValid() && grid->model()->rowCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(0, 0));
 }
 
 bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWidget* firstDate,

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QBoxLayout;
 class QDateEdit;
 class QKeyEvent;
@@ -30,9 +31,9 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
 // count is the number of rows the grid shows, whatever emptied or refilled it (a search, an
 // import, a failure); while the grid is being refilled it keeps the last number.
 QStatusBar* countStatusBar(QWidget* parent, QLabel*& count, const DatasetModel& shown);
-// After an order window's search: the focus on the grid when rows were found, else back on the
-// first date for another try.
-void showFound(int rows, QWidget* grid, QWidget* firstDate);
+// After an order window's search: the focus on the grid, standing on its first row, when rows
+// were found (Enter and Space work at once), else back on the first date for another try.
+void showFound(int rows, QAbstractItemView* grid, QWidget* firstDate);
 // Keys of the order windows' date range: Esc closes the window, Enter in the first date moves to
 // the second, Enter in the second searches. True when the key was taken.
 bool dateRangeKey(QWidget* window, QObject* watched, const QKeyEvent& event, QWidget* firstDate,

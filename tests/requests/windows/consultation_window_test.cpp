@@ -249,6 +249,23 @@ TEST_F(ConsultationWindow, TheKeyboardMarksOpensAndWalksTheWindow) {
     });
 }
 
+// After a search the keys work at once: the grid has the focus and stands on the first row.
+TEST_F(ConsultationWindow, AfterConsultarEnterOpensTheFirstRow) {
+    withWindow([](Tdm&, TFConsulta& window) {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        testkit::click(*window.SbConsultar);
+        EXPECT_EQ(QApplication::focusWidget(), window.Grid);
+        EXPECT_EQ(window.Grid->currentIndex().row(), 0);
+        ModalDriver driver;
+        bool details = false;
+        driver.onNextModal(
+            [&details](QWidget& modal) { details = qobject_cast<TFDetalhes*>(&modal) != nullptr; });
+        ASSERT_TRUE(testkit::pressKey(Qt::Key_Return));
+        EXPECT_TRUE(details);
+    });
+}
+
 TEST_F(ConsultationWindow, DoubleClickShowsTheStoredOrderAndExigenciasItsRequirements) {
     withWindow([](Tdm&, TFConsulta& window) {
         const QRect third = window.Grid->visualRect(window.Grid->model()->index(2, 3));
