@@ -1,6 +1,7 @@
 #include "ui/amount_field.h"
 
 #include "platform/locale.h"
+#include "ui/key_filter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,34 +40,18 @@ private:
     bool negatives_;
 };
 
-// The keypad's decimal key sends "." or "," by layout; in an amount it always means the comma.
-class KeypadComma : public QObject {
-public:
-    explicit KeypadComma(QLineEdit& edit) : QObject(&edit), edit_(edit) {
-        edit.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &edit_ || event->type() != QEvent::KeyPress)
-            return false;
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        const bool decimalKey = key.key() == Qt::Key_Period || key.key() == Qt::Key_Comma;
-        if (!decimalKey || !(key.modifiers() & Qt::KeypadModifier))
-            return false;
-        edit_.insert(QStringLiteral(","));
-        return true;
-    }
-
-private:
-    QLineEdit& edit_;
-};
-
 } // namespace
 
 void acceptOnlyAmounts(QLineEdit& edit, bool negatives) {
     edit.setValidator(new AmountValidator(negatives, &edit));
-    new KeypadComma(edit);
+    // The keypad's decimal key sends "." or "," by layout; in an amount it always means the comma.
+    onKeyPress(edit, [&edit](const QKeyEvent& key) {
+        const bool decimalKey = key.key() == Qt::Key_Period || key.key() == Qt::Key_Comma;
+        if (!decimalKey || !(key.modifiers() & Qt::KeypadModifier))
+            return false;
+        edit.insert(QStringLiteral(","));
+        return true;
+    });
 }
 
 } // namespace ui
