@@ -1,8 +1,10 @@
 // "Importar" of 1,000 listed real-estate orders end to end (the simulated central over HTTPS, the
-// local and RGI databases on the Firebird server over TCP), beside the round trips that each order
-// cannot avoid: one marcarStatus call alone, and the same SQL statements alone (prepared once,
-// executed per order in the same transactions); the import with the central left out; and one
-// against four workstations importing the same day at once, each a process of its own.
+// local and RGI databases on the Firebird server over TCP), beside what each order cannot avoid:
+// its marcarStatus call alone, and that call with one durable commit in each database (the floor);
+// the same SQL statements alone (prepared once, executed per order in the same transactions); the
+// import with the central left out; and one against four workstations importing the same day at
+// once, each a process of its own. The import and the floor also count the pages each database
+// wrote per order (its own MON$IO_STATS): with forced writes every one is a synced write.
 #include "central/client.h"
 #include "certificates.h"
 #include "db/local_schema.h"
@@ -29,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,13 +151,21 @@ struct World {
             "(1, 1, :D, 80.25, 16.05, 6.82, 6.82, 4.81, 1.60, 4.01, 120.16)"_s,
             {{u"D"_s, kTipo}});
         listed = listingOf(here->local);
+        for (auto* connection : {&here->local, &here->systems.FDRGI}) {
+            connection->execute(u"CREATE TABLE FLOOR_MARK (N INTEGER NOT NULL PRIMARY KEY)"_s);
+        }
     }
 
+    // Empties what a run fills and collects the deleted rows at once, so that their garbage is
+    // not counted as the next run's writes.
     void clear() {
-        here->local.execute(u"DELETE FROM PEDIDOS"_s);
-        here->local.execute(u"DELETE FROM IMPORTACOES"_s);
-        here->systems.FDRGI.execute(u"DELETE FROM ATO_CUSTAS"_s);
-        here->systems.FDRGI.execute(u"DELETE FROM ATO"_s);
+        for (auto [connection, table] : {std::pair{&here->local, "PEDIDOS"},
+                                         {&here->local, "IMPORTACOES"},
+                                         {&here->systems.FDRGI, "ATO_CUSTAS"},
+                                         {&here->systems.FDRGI, "ATO"}}) {
+            connection->execute(u"DELETE FROM %1"_s.arg(QLatin1StringView(table)));
+            count(*connection, u"SELECT COUNT(*) FROM %1"_s.arg(QLatin1StringView(table)));
+        }
     }
 
     std::shared_ptr<central::IService> client() { return clientOf(settings); }
@@ -166,6 +177,44 @@ struct World {
         read.commit();
         return n;
     }
+
+    // Pages written by the database since the server opened it.
+    static qint64 pageWrites(db::Connection& connection) {
+        db::Transaction read(connection);
+        const qint64 n =
+            db::scalar(read, u"SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0"_s)
+                .value_or(0)
+                .toLongLong();
+        read.commit();
+        return n;
+    }
+};
+
+// The pages each database writes during the timed part of a benchmark, per order.
+class PageWrites {
+public:
+    explicit PageWrites(World& w) : w_(w) {}
+
+    void start() {
+        local_ = World::pageWrites(w_.here->local);
+        register_ = World::pageWrites(w_.here->systems.FDRGI);
+    }
+    void stop() {
+        localTotal_ += World::pageWrites(w_.here->local) - local_;
+        registerTotal_ += World::pageWrites(w_.here->systems.FDRGI) - register_;
+    }
+    void report(benchmark::State& state) const {
+        const double orders = static_cast<double>(state.iterations()) * kOrders;
+        state.counters["local_writes_per_order"] = static_cast<double>(localTotal_) / orders;
+        state.counters["register_writes_per_order"] = static_cast<double>(registerTotal_) / orders;
+    }
+
+private:
+    World& w_;
+    qint64 local_ = 0;
+    qint64 register_ = 0;
+    qint64 localTotal_ = 0;
+    qint64 registerTotal_ = 0;
 };
 
 World* world(benchmark::State& state) {
@@ -188,11 +237,17 @@ void perOrder(benchmark::State& state) {
 
 // The whole import of the listing; `conectarCentral` gives how each order's status is told.
 void importAll(benchmark::State& state, World& w, const central::ServiceSource& conectarCentral) {
+    PageWrites writes(w);
     for (auto _ : state) {
         state.PauseTiming();
         w.clear();
+        writes.start();
         state.ResumeTiming();
-        if (const auto why = w.here->importar(w.listed, conectarCentral, u"BENCH"_s)) {
+        const auto why = w.here->importar(w.listed, conectarCentral, u"BENCH"_s);
+        state.PauseTiming();
+        writes.stop();
+        state.ResumeTiming();
+        if (why) {
             static std::string text;
             text = why->toStdString();
             state.SkipWithError(text.c_str());
@@ -200,6 +255,7 @@ void importAll(benchmark::State& state, World& w, const central::ServiceSource& 
         }
     }
     perOrder(state);
+    writes.report(state);
 }
 
 void ImportRun(benchmark::State& state) {
@@ -231,6 +287,48 @@ void MarcarStatusAlone(benchmark::State& state) {
         }
     }
     perOrder(state);
+}
+
+// The floor of an order's import: its status call, then one durable commit in the local database
+// and one in the register database, each of the least an order writes there (one row and its
+// key).
+void DurableFloor(benchmark::State& state) {
+    auto* w = world(state);
+    if (w == nullptr)
+        return;
+    PageWrites writes(*w);
+    const QString touch = u"INSERT INTO FLOOR_MARK (N) VALUES (:N)"_s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writes.start();
+        state.ResumeTiming();
+        const auto client = w->client();
+        db::Transaction local(w->here->local);
+        db::Statement touchLocal(local, touch);
+        db::Transaction rgi(w->here->systems.FDRGI);
+        db::Statement touchRgi(rgi, touch);
+        local.commit();
+        rgi.commit();
+        for (int i = 0; i < kOrders; ++i) {
+            w->account.SetSecurityHeader(*client);
+            client->marcarStatus(cerp(i), u"EM EXECUÇÃO CARTÓRIO"_s);
+            rgi.start();
+            touchRgi.bind(u"N"_s, i).execute();
+            rgi.commit();
+            local.start();
+            touchLocal.bind(u"N"_s, i).execute();
+            local.commit();
+        }
+        state.PauseTiming();
+        writes.stop();
+        for (auto* connection : {&w->here->local, &w->here->systems.FDRGI}) {
+            connection->execute(u"DELETE FROM FLOOR_MARK"_s);
+            World::count(*connection, u"SELECT COUNT(*) FROM FLOOR_MARK"_s);
+        }
+        state.ResumeTiming();
+    }
+    perOrder(state);
+    writes.report(state);
 }
 
 // The statements of one order's import, prepared once: in the order's own local transaction the
@@ -408,6 +506,7 @@ void timing(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(ImportRun)->Apply(timing);
 BENCHMARK(ImportRunWithoutCentral)->Apply(timing);
 BENCHMARK(MarcarStatusAlone)->Apply(timing);
+BENCHMARK(DurableFloor)->Apply(timing);
 BENCHMARK(StatementsAlone)->Apply(timing);
 BENCHMARK(Workstations)->Arg(1)->Arg(4)->Apply(timing);
 

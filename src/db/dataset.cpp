@@ -170,7 +170,7 @@ Dataset query(Transaction& transaction, const QString& sql, const QVariantMap& p
 }
 
 Dataset query(Connection& connection, const QString& sql, const QVariantMap& params) {
-    Transaction read(connection);
+    Transaction read(connection, Transaction::Access::ReadOnly);
     Dataset rows = query(read, sql, params);
     read.commit();
     return rows;

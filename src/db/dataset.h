@@ -73,7 +73,7 @@ private:
 };
 
 // Every row of a query with named parameters, the first row current. On a connection it reads in
-// a transaction of its own, committed once read; within a transaction it reads what that
+// a read-only transaction of its own, committed once read; within a transaction it reads what that
 // transaction sees and leaves it open.
 Dataset query(Connection& connection, const QString& sql, const QVariantMap& params = {});
 Dataset query(Transaction& transaction, const QString& sql, const QVariantMap& params = {});

@@ -56,6 +56,7 @@ public:
     Firebird::ITransaction* active(); // throws when not started
 
     Connection::Impl* conn;
+    Transaction::Access access = Transaction::Access::ReadWrite;
     fb::Status status;
     fb::Held<Firebird::ITransaction> handle;
     std::vector<Statement::Impl*> statements;

@@ -23,6 +23,8 @@ constexpr int kConnectTimeoutSeconds = 30;
 // an immediate error rather than a wait, since our single thread could otherwise wait on itself.
 constexpr std::array<unsigned char, 5> kTransactionParameters = {
     isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+constexpr std::array<unsigned char, 5> kReadOnlyParameters = {
+    isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
 
 void checkCharset(const QString& charset) {
     if (charset.compare(QLatin1StringView(kCharsetIso8859_1), Qt::CaseInsensitive) != 0 &&
@@ -191,9 +193,11 @@ void Transaction::Impl::start() {
     }
     Firebird::IAttachment* attachment = connection().attachment();
     const fb::CallWatch watch(connection().watched());
+    const auto& parameters =
+        access == Transaction::Access::ReadOnly ? kReadOnlyParameters : kTransactionParameters;
     handle.reset(fb::guarded([&] {
-        return attachment->startTransaction(status.get(), kTransactionParameters.size(),
-                                            kTransactionParameters.data());
+        return attachment->startTransaction(status.get(), static_cast<unsigned>(parameters.size()),
+                                            parameters.data());
     }));
 }
 
@@ -336,6 +340,12 @@ Transaction::Transaction(Connection& connection, bool startNow)
     if (startNow) {
         d_->start();
     }
+}
+
+Transaction::Transaction(Connection& connection, Access access)
+    : d_(std::make_unique<Impl>(&connection.impl())) {
+    d_->access = access;
+    d_->start();
 }
 
 Transaction::~Transaction() = default;

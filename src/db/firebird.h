@@ -94,7 +94,12 @@ private:
 // rolling back an inactive one does nothing, so a failure handler may always roll back.
 class Transaction {
 public:
+    // A read-only transaction ends without writing anything to the database, where a read-write
+    // one that only read still marks its end on disk.
+    enum class Access { ReadWrite, ReadOnly };
+
     explicit Transaction(Connection& connection, bool startNow = true);
+    Transaction(Connection& connection, Access access);
     ~Transaction();
     Transaction(Transaction&&) noexcept;
     Transaction& operator=(Transaction&&) noexcept;

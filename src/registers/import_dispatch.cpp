@@ -73,12 +73,15 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
         if (count == 0 && interrompidos.empty())
             return true;
         const std::shared_ptr<central::IService> service = input.conectarCentral();
-        const OrderRun run{input.context, input.settings, input.vMaquina, *service, input.account};
+        OrderNumbers numeros(input.local);
+        const OrderRun run{input.context, input.settings, input.vMaquina,
+                           *service,      input.account,  numeros};
         db::RunTransaction pedidos(input.local);
         concluidos = ConcluirInterrompidos(interrompidos, run, input.pedidoNaCentral, pedidos,
                                            report.cuts, emAndamento);
         // Every order of the run is in the journal before its first act is written.
-        RegistrarNoDiario(input.local, mPedidos, input.vMaquina, concluidos);
+        RegistrarNoDiario(input.local, mPedidos, input.vMaquina, concluidos, numeros);
+        QStringList settled; // whose journal entries the run closes at its end
         for (int listed = 0; listed < count; ++listed) {
             TGeral::ProcessarMensagens();
             TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
@@ -100,7 +103,9 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
                         : QString(),
                     {},
                     input.conferencia};
-                switch (importOrder(order, run, pedidos, report.cuts)) {
+                const Outcome outcome = importOrder(order, run, pedidos, report.cuts);
+                settled << idCerp;
+                switch (outcome) {
                 case Outcome::Imported:
                     report.done.push_back(listed);
                     if (input.orderHandled)
@@ -123,6 +128,9 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             }
             emAndamento.clear();
         }
+        // A run that stops before this leaves its entries to the next run, which only closes
+        // those of the orders PEDIDOS holds.
+        FecharNoDiario(input.local, settled);
     } catch (const platform::Error& e) {
         failure = e.text();
     }

@@ -16,7 +16,7 @@ QString journal() {
 } // namespace
 
 void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const QString& maquina,
-                       const QStringList& concluidos) {
+                       const QStringList& concluidos, OrderNumbers& numeros) {
     const QDateTime now = platform::now();
     db::Transaction diario(local);
     db::Statement record(
@@ -29,6 +29,7 @@ void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const
     const int idCerp = mPedidos.columnIndex(u"ID_CERP"_s);
     const int requisicao = mPedidos.columnIndex(u"NU_REQUISICAO"_s);
     const int gratuito = mPedidos.columnIndex(u"ATO_GRATUITO"_s);
+    int recorded = 0;
     for (int row = 0; row < mPedidos.rowCount(); ++row) {
         const QString cerp = mPedidos.value(row, idCerp).toString();
         if (cerp.trimmed().isEmpty() || concluidos.contains(cerp))
@@ -40,20 +41,28 @@ void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const
                         {u"NU_REQUISICAO"_s, mPedidos.value(row, requisicao)},
                         {u"ATO_GRATUITO"_s, mPedidos.value(row, gratuito)}});
         record.execute();
+        ++recorded;
     }
+    numeros.reserve(diario, recorded);
+    diario.commit();
+    numeros.committed();
+}
+
+void FecharNoDiario(db::Connection& local, const QStringList& idCerps) {
+    if (idCerps.isEmpty())
+        return;
+    db::Transaction diario(local);
+    db::Statement close(
+        diario,
+        u"DELETE FROM %1 WHERE ID_CERP = :ID_CERP AND ID_CONEXAO = CURRENT_CONNECTION"_s.arg(
+            journal()));
+    for (const QString& idCerp : idCerps)
+        close.bind(u"ID_CERP"_s, idCerp).execute();
     diario.commit();
 }
 
-void FecharNoDiario(db::PreparedStatements& pedido, const QString& idCerp) {
-    db::Statement& close =
-        pedido(u"DELETE FROM %1 WHERE ID_CERP = :ID_CERP AND ID_CONEXAO = CURRENT_CONNECTION"_s.arg(
-            journal()));
-    close.bind(u"ID_CERP"_s, idCerp);
-    close.execute();
-}
-
 std::vector<EntradaInterrompida> EntradasInterrompidas(db::Connection& local) {
-    db::Transaction read(local);
+    db::Transaction read(local, db::Transaction::Access::ReadOnly);
     db::Statement select(
         read, u"SELECT D.ID_CERP, D.ID_CONEXAO, D.ATO_GRATUITO FROM %1 D WHERE D.ID_CONEXAO = "
               "CURRENT_CONNECTION OR NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE "

@@ -87,7 +87,7 @@ bool atoExiste(ImportContext& context, const ImportKind& kind, const ImportSetti
                const QString& idCerp) {
     if (!preconditionHolds(kind, settings))
         return false;
-    db::Transaction read(kind.registro(context));
+    db::Transaction read(kind.registro(context), db::Transaction::Access::ReadOnly);
     const bool found =
         db::scalar(read,
                    QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE ID_CERP = :ID_CERP")

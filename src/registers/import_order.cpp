@@ -28,7 +28,8 @@ struct StoredOrder {
     bool known = false;
 };
 
-StoredOrder findOrder(db::PreparedStatements& transaction, const QString& idCerp) {
+StoredOrder findOrder(db::PreparedStatements& transaction, const QString& idCerp,
+                      OrderNumbers& numeros) {
     db::Statement& select = transaction(u"SELECT * FROM PEDIDOS WHERE ID_CERP=:ID_CERP"_s);
     select.bind(kIdCerp, idCerp);
     select.execute();
@@ -37,11 +38,7 @@ StoredOrder findOrder(db::PreparedStatements& transaction, const QString& idCerp
     order.known = order.row.first();
     if (!order.known) {
         order.row.append();
-        // Drawn and committed on its own: the act written in its register names this number
-        // before the order commits, and a number drawn inside the order's transaction can come
-        // back after the server fails, so that another order would take that act for its own.
-        order.row.setField(kIdPedido,
-                           TGeral::ProximoId(kIdPedido, transaction.transaction().connection()));
+        order.row.setField(kIdPedido, numeros.next());
     }
     return order;
 }
@@ -136,19 +133,14 @@ Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunT
     const QString idCerp = order.rows.value(order.row, kIdCerp).toString();
     db::RunTransaction::Unit unit(pedidos);
     db::PreparedStatements& pedido = unit.statements();
-    // An order left to another workstation leaves this run's journal entry closed.
-    auto leave = [&](Outcome outcome) {
-        FecharNoDiario(pedido, idCerp);
-        unit.commit();
-        return outcome;
-    };
+    // An order left to another workstation changes nothing here: its unit is undone.
     if (ImportadoEmOutraEstacao(pedido, idCerp, run.vMaquina, listedAt(order.rows, order.row)))
-        return leave(Outcome::TakenSinceListing);
+        return Outcome::TakenSinceListing;
     if (order.somenteNovo && pedidoGravado(pedido, idCerp))
-        return leave(Outcome::TakenSinceListing);
+        return Outcome::TakenSinceListing;
     if (!ReservarPedido(pedido, idCerp, run.vMaquina))
-        return leave(Outcome::HeldElsewhere);
-    auto stored = findOrder(pedido, idCerp);
+        return Outcome::HeldElsewhere;
+    auto stored = findOrder(pedido, idCerp, run.numeros);
     copyListed(order.rows, order.row, stored.row, stored.known);
     std::vector<db::TextCut> cuts;
     // Stored before its act is written, so that an order PEDIDOS refuses never reaches a register.
@@ -164,7 +156,6 @@ Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunT
     storeOutcome(pedido, stored.row,
                  order.status.isEmpty() ? central::kStatusEmExecucaoCartorio.toString()
                                         : order.status);
-    FecharNoDiario(pedido, idCerp);
     for (const auto& entrada : order.entradas)
         FecharEntrada(pedido, entrada);
     unit.commit();

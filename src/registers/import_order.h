@@ -1,8 +1,9 @@
 #pragma once
 // One order of an import run, in its own local transaction: claimed for this workstation (see
 // import_claim.h), stored in PEDIDOS, its act written whole into its register system, the central
-// told, and the order's row, ID_ATO, new status and the closing of its journal entries committed
-// at once. So the local database always records every act that exists outside.
+// told, and the order's row, ID_ATO, new status (and the closing of the interrupted runs' entries
+// it settles) committed at once. So the local database always records every act that exists
+// outside; this run's own journal entry stays until the run ends (see import_journal.h).
 
 #include "central/iservice.h"
 #include "central/security.h"
@@ -26,6 +27,7 @@ struct OrderRun {
     const QString& vMaquina;
     central::IService& service;
     const central::CentralAccount& account;
+    OrderNumbers& numeros; // the run's ID_PEDIDO numbers
 };
 
 // The order: a row of a list with the columns of PEDIDOS (the listing's, or the central's answer
@@ -53,8 +55,8 @@ enum class Outcome {
 // Whether PEDIDOS holds the order.
 bool pedidoGravado(db::PreparedStatements& pedido, const QString& idCerp);
 
-// Imports the order; the orders left to another workstation change nothing but this run's
-// journal entry. Texts cut to fit go to runCuts. Failures raise, the order's transaction undone.
+// Imports the order; the orders left to another workstation change nothing. Texts cut to fit go to
+// runCuts. Failures raise, the order's transaction undone.
 Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunTransaction& pedidos,
                     std::vector<CorteDeTexto>& runCuts);
 

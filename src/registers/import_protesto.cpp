@@ -25,7 +25,7 @@ constexpr int kScale = 6;
 // The certificate term, read when the certificate is made so that a protest system without the
 // parameter stops the import before anything is written.
 int diasUteis(db::Connection& protesto) {
-    db::Transaction read(protesto);
+    db::Transaction read(protesto, db::Transaction::Access::ReadOnly);
     const auto valor =
         db::scalar(read, QStringLiteral("SELECT VALOR FROM PARAMETROS WHERE ID_PARAMETRO = :ID"),
                    {{QStringLiteral("ID"), kParametroDiasUteis}});

@@ -11,7 +11,7 @@ using DiaMes = QPair<int, int>;
 
 QSet<DiaMes> feriados(db::Connection& protesto) {
     QSet<DiaMes> days;
-    db::Transaction read(protesto);
+    db::Transaction read(protesto, db::Transaction::Access::ReadOnly);
     db::Statement statement(read, QStringLiteral("SELECT DIA, MES FROM FERIADOS"));
     statement.execute();
     while (statement.next())

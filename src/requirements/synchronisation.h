@@ -7,14 +7,21 @@
 #include "central/security.h"
 #include "db/firebird.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+
+#include <array>
+#include <map>
 
 namespace requirements {
 
 // One run over many orders (the consultation's synchronisation) prepares its statements once.
-// Everything is written inside the caller's transaction, which it neither commits nor rolls
-// back; the first failure (the central's, an unreadable date, time or amount, the database's)
-// reaches the caller as db::Error with nothing caught here.
+// For each order the central is asked first; then what the office already holds of the answer's
+// requirements and of their messages is read in one query each, and only then is anything
+// written. Everything is written inside the caller's transaction, which it neither commits nor
+// rolls back; the first failure (the central's, an unreadable date, time or amount, the
+// database's) reaches the caller as db::Error with nothing caught here.
 class SincronizacaoExigencias {
 public:
     // `servico` is the office's code at the central.
@@ -24,8 +31,13 @@ public:
     void SincronizarExigencias(const QString& pIdCerp);
 
 private:
-    void gravarMensagens(const central::Exigencia& exigencia, const QString& pIdCerp);
+    // The first row of each ID_EXIGENCIA the order's requirements hold.
+    QHash<int, QVariant> exigenciasGravadas(const QString& pIdCerp);
+    // The first ID_MENSAGEM of each key the requirements' messages hold.
+    QHash<QString, QVariant> mensagensGravadas(const QList<int>& idExigencias);
+    db::Statement& mensagensDe(qsizetype count);
 
+    db::Transaction& local_;
     central::IService& service_;
     const central::CentralAccount& account_;
     QString servico_;
@@ -33,9 +45,11 @@ private:
     db::Statement incluirExigencia_;
     db::Statement alterarExigencia_;
     db::Statement alterarExigenciaSemValor_;
-    db::Statement eMensagens_;
-    db::Statement incluirMensagem_;
-    db::Statement alterarMensagem_;
+    // Each with the text inline, then as a blob (see kInlineLength).
+    std::array<db::Statement, 2> incluirMensagem_;
+    std::array<db::Statement, 2> alterarMensagem_;
+    // The known messages of n requirements, by n.
+    std::map<qsizetype, db::Statement> eMensagens_;
 };
 
 // The same for one order.

@@ -174,6 +174,39 @@ TEST_F(SynchronisationTest, MessagesAfterTheFirstRecordAreStoredWithTheirWholeTi
     EXPECT_EQ(rows.value(1, u"AUTOR"_s).toString(), u"CARTÓRIO"_s);
 }
 
+// Known and repeated rows are kept in step from the lookups made before anything is written.
+TEST_F(SynchronisationTest, AKeyRepeatedInOneAnswerIsOneRowWithTheFirstOrderAndTheLastText) {
+    iniciar(semente({exigencia(57, 1)},
+                    {mensagem(1, u"05/01/2017 14:35:20"_s, u"PRIMEIRA"_s, u"JOÃO"_s),
+                     mensagem(1, u"05/01/2017 14:40:00"_s, u"OUTRA"_s, u"JOÃO"_s),
+                     mensagem(1, u"05/01/2017 14:35:20"_s, u"ÚLTIMA"_s, u"MARIA"_s)}));
+    sincronizar();
+    const db::Dataset rows = tabela(u"SELECT * FROM MENSAGENS ORDER BY ORDEM"_s);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, u"ORDEM"_s).toInt(), 1);
+    EXPECT_EQ(rows.value(0, u"DS_MENSAGEM"_s).toString(), u"ÚLTIMA"_s);
+    EXPECT_EQ(rows.value(0, u"AUTOR"_s).toString(), u"MARIA"_s);
+    EXPECT_EQ(rows.value(1, u"DS_MENSAGEM"_s).toString(), u"OUTRA"_s);
+}
+
+TEST_F(SynchronisationTest, AStoredMessageTakesTheCentralsNewTextUnderItsOwnRow) {
+    iniciar(semente({exigencia(57, 1), exigencia(58, 2)},
+                    {mensagem(1, u"05/01/2017 14:35:20"_s, u"ANTES"_s, u"JOÃO"_s),
+                     mensagem(2, u"05/01/2017 15:00:00"_s, u"FICA"_s, u"JOÃO"_s)}));
+    sincronizar();
+    const db::Dataset before = tabela(u"SELECT * FROM MENSAGENS ORDER BY ID_EXIGENCIA"_s);
+    iniciar(semente({exigencia(57, 1), exigencia(58, 2)},
+                    {mensagem(1, u"05/01/2017 14:35:20"_s, u"DEPOIS"_s, u"JOÃO"_s),
+                     mensagem(2, u"05/01/2017 15:00:00"_s, u"FICA"_s, u"JOÃO"_s)}));
+    sincronizar();
+    const db::Dataset after = tabela(u"SELECT * FROM MENSAGENS ORDER BY ID_EXIGENCIA"_s);
+    ASSERT_EQ(after.rowCount(), 2);
+    EXPECT_EQ(after.value(0, u"ID_MENSAGEM"_s), before.value(0, u"ID_MENSAGEM"_s));
+    EXPECT_EQ(after.value(0, u"DS_MENSAGEM"_s).toString(), u"DEPOIS"_s);
+    EXPECT_EQ(after.value(1, u"DS_MENSAGEM"_s).toString(), u"FICA"_s);
+    EXPECT_EQ(contar(u"EXIGENCIAS"_s), 2);
+}
+
 TEST_F(SynchronisationTest, AMessageAnswerOfOneRecordStoresNoMessage) {
     iniciar(semente({exigencia(57, 1)}));
     sincronizar();
