@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <new>
+
 namespace central {
 
 using namespace Qt::StringLiterals;
@@ -71,11 +73,6 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     return size * count;
 }
 
-struct HeaderList {
-    curl_slist* list = nullptr;
-    ~HeaderList() { curl_slist_free_all(list); }
-};
-
 } // namespace
 
 HttpResponse exchange(platform::CurlHandle& connection, const HttpRequest& request) {
@@ -90,9 +87,10 @@ HttpResponse exchange(platform::CurlHandle& connection, const HttpRequest& reque
                       &request.bodySink};
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
-    HeaderList headers;
+    platform::CurlList headers;
     for (const auto& [name, value] : request.headers) {
-        headers.list = curl_slist_append(headers.list, (name + ": " + value).constData());
+        if (!platform::append(headers, name + ": " + value))
+            throw std::bad_alloc();
     }
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -104,7 +102,7 @@ HttpResponse exchange(platform::CurlHandle& connection, const HttpRequest& reque
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     if (!request.body.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());

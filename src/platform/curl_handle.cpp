@@ -30,6 +30,20 @@ QString waitCancelledText() {
     return QStringLiteral("OPERAÇÃO CANCELADA PELO USUÁRIO.");
 }
 
+void CurlListFree::operator()(curl_slist* list) const noexcept {
+    curl_slist_free_all(list);
+}
+
+bool append(CurlList& list, const QByteArray& line) {
+    // libcurl gives back the list's head, or null leaving the list untouched.
+    curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    if (grown == nullptr)
+        return false;
+    (void)list.release();
+    list.reset(grown);
+    return true;
+}
+
 void CurlHandle::EasyCleanup::operator()(CURL* easy) const {
     curl_easy_cleanup(easy);
 }

@@ -18,6 +18,15 @@ namespace platform {
 // The text of every wait the person cancelled.
 QString waitCancelledText();
 
+// A libcurl string list (request headers, mail recipients), freed whole when it goes.
+struct CurlListFree {
+    void operator()(curl_slist* list) const noexcept;
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
+
+// Appends `line`; false when libcurl has no memory for it, the list then staying as it was.
+[[nodiscard]] bool append(CurlList& list, const QByteArray& line);
+
 class CurlHandle {
 public:
     // The server's certificate is verified against `caFile` (empty: the system's store).

@@ -37,10 +37,6 @@ QByteArray declaredEncoding(QByteArrayView bytes) {
 }
 
 QString decodeDeclared(const QByteArray& encoding, QByteArrayView bytes) {
-    // The office's code page does not depend on which code pages the platform's converter knows.
-    if (encoding.compare("windows-1252", Qt::CaseInsensitive) == 0 ||
-        encoding.compare("cp1252", Qt::CaseInsensitive) == 0)
-        return platform::fromWindows1252(bytes);
     QStringDecoder decoder(encoding.constData(), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         throw platform::Error(platform::ErrorKind::Signing,

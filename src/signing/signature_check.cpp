@@ -28,7 +28,7 @@ QByteArray content(xmlNodePtr node) {
 
 } // namespace
 
-SignatureCheck::SignatureCheck(X509* signer) : key_(nullptr) {
+SignatureCheck::SignatureCheck(X509* signer) {
     initialiseXmlsec();
     unsigned char* der = nullptr;
     const int length = i2d_X509(signer, &der);
@@ -37,12 +37,8 @@ SignatureCheck::SignatureCheck(X509* signer) : key_(nullptr) {
         OPENSSL_free(der);
     }
     key_ = adoptKey(X509_get0_pubkey(signer));
-    if (key_ == nullptr || certificate_.isEmpty())
+    if (!key_ || certificate_.isEmpty())
         throw refused("NÃO FOI POSSÍVEL CARREGAR O CERTIFICADO PARA VERIFICAR AS ASSINATURAS.");
-}
-
-SignatureCheck::~SignatureCheck() {
-    xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(key_));
 }
 
 void SignatureCheck::verify(const QByteArray& signedFile) const {
@@ -56,7 +52,7 @@ void SignatureCheck::verify(const QByteArray& signedFile) const {
                                    xmlSecNodeX509Certificate);
     if (certificate == nullptr || QByteArray::fromBase64(content(certificate)) != certificate_)
         throw refused("A ASSINATURA NÃO TRAZ O CERTIFICADO DO ASSINANTE.");
-    const SignatureContext context = borrowingContext(static_cast<xmlSecKeyPtr>(key_));
+    const SignatureContext context = borrowingContext(key_.get());
     if (xmlSecDSigCtxVerify(context.get(), signature) < 0 ||
         context->status != xmlSecDSigStatusSucceeded)
         throw refused("A ASSINATURA OU O RESUMO DO CONTEÚDO NÃO CONFERE.");

@@ -3,6 +3,8 @@
 // the file parses as its declaration says, its Signature carries the signer's certificate in
 // KeyInfo, and the signature value and every digest verify with that certificate's public key.
 
+#include "signing/xmlsec_handles.h"
+
 #include <QByteArray>
 
 using X509 = struct x509_st;
@@ -12,16 +14,13 @@ namespace signing {
 class SignatureCheck {
 public:
     explicit SignatureCheck(X509* signer);
-    ~SignatureCheck();
-    SignatureCheck(const SignatureCheck&) = delete;
-    SignatureCheck& operator=(const SignatureCheck&) = delete;
 
     // Throws platform::Error saying why the file does not verify.
     void verify(const QByteArray& signedFile) const;
 
 private:
-    void* key_;              // the signer's public key
-    QByteArray certificate_; // the signer's certificate, DER
+    platform::Held<xmlSecKey> key_; // the signer's public key
+    QByteArray certificate_;        // the signer's certificate, DER
 };
 
 } // namespace signing

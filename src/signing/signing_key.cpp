@@ -71,18 +71,9 @@ QString describeText(const CertificateInfo& info) {
         .arg(info.subject, info.issuer, date(info.notBefore), date(info.notAfter));
 }
 
-SigningKey::SigningKey(EVP_PKEY* key, X509* certificate, std::shared_ptr<void> session)
-    : session_(std::move(session)), key_(key), certificate_(certificate) {}
-
-SigningKey::~SigningKey() {
-    // The key first: on a token it needs the session that session_ keeps open.
-    EVP_PKEY_free(key_);
-    X509_free(certificate_);
-}
-
-SigningKey::SigningKey(SigningKey&& other) noexcept
-    : session_(std::move(other.session_)), key_(std::exchange(other.key_, nullptr)),
-      certificate_(std::exchange(other.certificate_, nullptr)) {}
+SigningKey::SigningKey(platform::Held<EVP_PKEY> key, platform::Held<X509> certificate,
+                       std::shared_ptr<void> session)
+    : session_(std::move(session)), key_(std::move(key)), certificate_(std::move(certificate)) {}
 
 SigningKey& SigningKey::operator=(SigningKey&& other) noexcept {
     std::swap(session_, other.session_);
@@ -137,8 +128,7 @@ SigningKey loadPkcs12(const QString& path, const QString& password) {
                                   .arg(name, file.errorString()));
     const QByteArray bytes = file.readAll();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
-        d2i_PKCS12(nullptr, &data, static_cast<long>(bytes.size())), PKCS12_free);
+    const platform::Held<PKCS12> p12(d2i_PKCS12(nullptr, &data, static_cast<long>(bytes.size())));
     if (!p12)
         throw platform::Error(
             platform::ErrorKind::Signing,
@@ -161,10 +151,10 @@ SigningKey loadPkcs12(const QString& path, const QString& password) {
     // The parser gives as the certificate only the one whose public key is the key's. A file
     // without a key lists its certificate among the others, and is named by it below; one with a
     // key but no matching certificate (only the authority's, or someone else's) cannot sign.
-    if (key == nullptr && certificate == nullptr && chain != nullptr && sk_X509_num(chain) > 0)
-        certificate = sk_X509_shift(chain);
-    sk_X509_pop_free(chain, X509_free);
-    SigningKey result(key, certificate);
+    const platform::Held<STACK_OF(X509)> others(chain);
+    if (key == nullptr && certificate == nullptr && others && sk_X509_num(others.get()) > 0)
+        certificate = sk_X509_shift(others.get());
+    SigningKey result{platform::Held<EVP_PKEY>(key), platform::Held<X509>(certificate)};
     if (certificate == nullptr && key != nullptr)
         throw platform::Error(
             platform::ErrorKind::Signing,

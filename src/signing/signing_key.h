@@ -3,13 +3,12 @@
 // token or smart card (A3, see token.h). What the clerk sees of a certificate, and the checks that
 // refuse one that cannot sign now, live here too.
 
+#include "platform/openssl_handles.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
-
-using EVP_PKEY = struct evp_pkey_st;
-using X509 = struct x509_st;
 
 namespace signing {
 
@@ -28,20 +27,22 @@ QString describeText(const CertificateInfo& info);
 // the token's session open.
 class SigningKey {
 public:
-    // Takes ownership of both; `session` (may be null) is whatever keeps the key usable.
-    SigningKey(EVP_PKEY* key, X509* certificate, std::shared_ptr<void> session = {});
-    ~SigningKey();
-    SigningKey(SigningKey&&) noexcept;
+    // `session` (may be null) is whatever keeps the key usable.
+    SigningKey(platform::Held<EVP_PKEY> key, platform::Held<X509> certificate,
+               std::shared_ptr<void> session = {});
+    SigningKey(SigningKey&&) noexcept = default;
+    // Swaps, so that the key given up goes before its own session.
     SigningKey& operator=(SigningKey&&) noexcept;
 
-    EVP_PKEY* key() const { return key_; }
-    X509* certificate() const { return certificate_; }
-    CertificateInfo info() const { return describe(certificate_); }
+    EVP_PKEY* key() const { return key_.get(); }
+    X509* certificate() const { return certificate_.get(); }
+    CertificateInfo info() const { return describe(certificate_.get()); }
 
 private:
+    // Destroyed from the last up: the key goes before the token's session that it needs.
     std::shared_ptr<void> session_;
-    EVP_PKEY* key_;
-    X509* certificate_;
+    platform::Held<EVP_PKEY> key_;
+    platform::Held<X509> certificate_;
 };
 
 // Throws platform::Error with a message for the clerk when the certificate is not valid at `now`.

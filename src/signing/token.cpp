@@ -1,6 +1,8 @@
 #include "signing/token.h"
 
 #include "platform/error.h"
+#include "platform/openssl_handles.h"
+#include "signing/p11_handles.h"
 
 #include <QFileInfo>
 
@@ -11,6 +13,7 @@
 #include <openssl/x509v3.h>
 
 #include <memory>
+#include <utility>
 
 namespace signing {
 
@@ -18,37 +21,33 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The loaded module with its slotList; the keys taken from it stay usable while it lives.
+// The loaded module with its slots; the keys taken from it stay usable while it lives. The slots
+// are released before the module is unloaded.
 struct Module {
-    PKCS11_CTX* context = nullptr;
-    PKCS11_SLOT* slotList = nullptr;
-    unsigned int count = 0;
+    p11::LoadedContext context;
+    p11::SlotList slotList;
 
-    ~Module() {
-        if (slotList)
-            PKCS11_release_all_slots(context, slotList, count);
-        if (context) {
-            PKCS11_CTX_unload(context);
-            PKCS11_CTX_free(context);
-        }
-    }
+    unsigned int count() const { return slotList.get_deleter().count; }
+    PKCS11_SLOT& slot(unsigned int index) const { return slotList.get()[index]; }
 };
 
 std::shared_ptr<Module> openModule(const QString& modulePath) {
-    auto module = std::make_shared<Module>();
-    module->context = PKCS11_CTX_new();
-    const QByteArray path = QFileInfo(modulePath).absoluteFilePath().toLocal8Bit();
-    if (module->context == nullptr)
+    platform::Held<PKCS11_CTX> context(PKCS11_CTX_new());
+    if (!context)
         throw std::bad_alloc();
-    if (modulePath.isEmpty() || PKCS11_CTX_load(module->context, path.constData()) != 0) {
-        PKCS11_CTX_free(std::exchange(module->context, nullptr));
+    const QByteArray path = QFileInfo(modulePath).absoluteFilePath().toLocal8Bit();
+    if (modulePath.isEmpty() || PKCS11_CTX_load(context.get(), path.constData()) != 0)
         throw platform::Error(
             platform::ErrorKind::Signing,
             u"NÃO FOI POSSÍVEL CARREGAR O MÓDULO DO TOKEN \"%1\"."_s.arg(modulePath));
-    }
-    if (PKCS11_enumerate_slots(module->context, &module->slotList, &module->count) != 0)
+    auto module = std::make_shared<Module>();
+    module->context.reset(context.release());
+    PKCS11_SLOT* listed = nullptr;
+    unsigned int count = 0;
+    if (PKCS11_enumerate_slots(module->context.get(), &listed, &count) != 0)
         throw platform::Error(platform::ErrorKind::Signing,
                               u"NÃO FOI POSSÍVEL LER OS LEITORES DO TOKEN."_s);
+    module->slotList = p11::SlotList(listed, {module->context.get(), count});
     return module;
 }
 
@@ -72,10 +71,9 @@ QList<PKCS11_CERT*> certificates(PKCS11_SLOT& slot) {
 void markPrivate(EVP_PKEY* key) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    RSA* rsa = EVP_PKEY_get1_RSA(key);
-    if (rsa != nullptr && RSA_get0_d(rsa) == nullptr)
-        RSA_set0_key(rsa, nullptr, nullptr, BN_dup(BN_value_one()));
-    RSA_free(rsa);
+    const platform::Held<RSA> rsa(EVP_PKEY_get1_RSA(key));
+    if (rsa && RSA_get0_d(rsa.get()) == nullptr)
+        RSA_set0_key(rsa.get(), nullptr, nullptr, BN_dup(BN_value_one()));
 #pragma GCC diagnostic pop
 }
 
@@ -97,8 +95,8 @@ bool assina(X509* certificate) {
 QList<CertificadoToken> listarCertificadosToken(const QString& modulePath) {
     const auto module = openModule(modulePath);
     QList<CertificadoToken> list;
-    for (unsigned int s = 0; s < module->count; ++s) {
-        PKCS11_SLOT& slot = module->slotList[s];
+    for (unsigned int s = 0; s < module->count(); ++s) {
+        PKCS11_SLOT& slot = module->slot(s);
         for (PKCS11_CERT* cert : certificates(slot))
             list.append({QString::fromUtf8(slot.token->label).trimmed(), static_cast<int>(s),
                          identifier(*cert), describe(cert->x509), assina(cert->x509)});
@@ -109,11 +107,11 @@ QList<CertificadoToken> listarCertificadosToken(const QString& modulePath) {
 SigningKey abrirCertificadoToken(const QString& modulePath, const CertificadoToken& certificado,
                                  const QString& pin) {
     const auto module = openModule(modulePath);
-    if (certificado.slot < 0 || static_cast<unsigned int>(certificado.slot) >= module->count ||
-        module->slotList[certificado.slot].token == nullptr)
+    if (certificado.slot < 0 || static_cast<unsigned int>(certificado.slot) >= module->count() ||
+        module->slot(static_cast<unsigned int>(certificado.slot)).token == nullptr)
         throw platform::Error(platform::ErrorKind::Signing,
                               u"O TOKEN \"%1\" NÃO ESTÁ CONECTADO."_s.arg(certificado.token));
-    PKCS11_SLOT& slot = module->slotList[certificado.slot];
+    PKCS11_SLOT& slot = module->slot(static_cast<unsigned int>(certificado.slot));
     const QByteArray secret = pin.toUtf8();
     if (PKCS11_open_session(&slot, 0) != 0 || PKCS11_login(&slot, 0, secret.constData()) != 0)
         throw platform::Error(platform::ErrorKind::Signing,
@@ -122,13 +120,14 @@ SigningKey abrirCertificadoToken(const QString& modulePath, const CertificadoTok
         if (identifier(*cert) != certificado.id)
             continue;
         PKCS11_KEY* key = PKCS11_find_key(cert);
-        EVP_PKEY* privateKey = key ? PKCS11_get_private_key(key) : nullptr;
-        if (privateKey == nullptr)
+        platform::Held<EVP_PKEY> privateKey(key ? PKCS11_get_private_key(key) : nullptr);
+        if (!privateKey)
             throw platform::Error(platform::ErrorKind::Signing,
                                   u"O CERTIFICADO \"%1\" NÃO TEM CHAVE PRIVADA NO TOKEN E NÃO PODE "
                                   "ASSINAR."_s.arg(certificado.info.subject));
-        markPrivate(privateKey);
-        return SigningKey(privateKey, X509_dup(cert->x509), module);
+        markPrivate(privateKey.get());
+        return SigningKey(std::move(privateKey), platform::Held<X509>(X509_dup(cert->x509)),
+                          module);
     }
     throw platform::Error(platform::ErrorKind::Signing,
                           u"O CERTIFICADO \"%1\" NÃO ESTÁ MAIS NO TOKEN \"%2\"."_s.arg(

@@ -1,6 +1,7 @@
 #include "signing/xml_signer.h"
 
 #include "platform/error.h"
+#include "platform/openssl_handles.h"
 #include "signing/signing_key.h"
 #include "signing/xmlsec_document.h"
 
@@ -12,8 +13,6 @@
 #include <xmlsec/xmltree.h>
 
 #include <openssl/x509.h>
-
-#include <memory>
 
 namespace signing {
 
@@ -54,7 +53,7 @@ xmlNodePtr addTemplate(xmlDocPtr doc, xmlNodePtr parent) {
 }
 
 QByteArray serialise(xmlDocPtr doc) {
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
+    const platform::Held<xmlBuffer> buffer(xmlBufferCreate());
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "ISO-8859-1", XML_SAVE_NO_DECL);
     if (save == nullptr)
         throw std::bad_alloc();
@@ -67,29 +66,32 @@ QByteArray serialise(xmlDocPtr doc) {
                       xmlBufferLength(buffer.get()));
 }
 
-} // namespace
+// Hands `data` a copy of `certificate` through `adopt`; xmlsec owns the copy only when it takes it.
+bool adoptCopy(int (*adopt)(xmlSecKeyDataPtr, X509*), xmlSecKeyDataPtr data, X509* certificate) {
+    platform::Held<X509> copy(X509_dup(certificate));
+    if (!copy || adopt(data, copy.get()) < 0)
+        return false;
+    (void)copy.release();
+    return true;
+}
 
-XmlSigner::XmlSigner(const SigningKey& signingKey) : key_(nullptr) {
+platform::Held<xmlSecKey> loadKey(const SigningKey& signingKey) {
     initialiseXmlsec();
-    xmlSecKeyPtr key = adoptKey(signingKey.key());
+    platform::Held<xmlSecKey> key = adoptKey(signingKey.key());
     // Only the signer's certificate goes into KeyInfo.
     xmlSecKeyDataPtr certificates =
-        key ? xmlSecKeyEnsureData(key, xmlSecOpenSSLKeyDataX509Id) : nullptr;
+        key ? xmlSecKeyEnsureData(key.get(), xmlSecOpenSSLKeyDataX509Id) : nullptr;
     if (certificates == nullptr ||
-        xmlSecOpenSSLKeyDataX509AdoptKeyCert(certificates, X509_dup(signingKey.certificate())) <
-            0 ||
-        xmlSecOpenSSLKeyDataX509AdoptCert(certificates, X509_dup(signingKey.certificate())) < 0) {
-        if (key != nullptr)
-            xmlSecKeyDestroy(key);
+        !adoptCopy(xmlSecOpenSSLKeyDataX509AdoptKeyCert, certificates, signingKey.certificate()) ||
+        !adoptCopy(xmlSecOpenSSLKeyDataX509AdoptCert, certificates, signingKey.certificate()))
         throw platform::Error(platform::ErrorKind::Signing,
                               QStringLiteral("NÃO FOI POSSÍVEL CARREGAR A CHAVE DO CERTIFICADO."));
-    }
-    key_ = key;
+    return key;
 }
 
-XmlSigner::~XmlSigner() {
-    xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(key_));
-}
+} // namespace
+
+XmlSigner::XmlSigner(const SigningKey& signingKey) : key_(loadKey(signingKey)) {}
 
 QByteArray XmlSigner::sign(const QString& document, const QString& element) const {
     // The text is ours, already decoded: a declaration left in it says nothing about its bytes.
@@ -101,7 +103,7 @@ QByteArray XmlSigner::sign(const QString& document, const QString& element) cons
     xmlNodePtr signature = addTemplate(doc.get(), parent);
     if (signature == nullptr)
         throw std::bad_alloc();
-    const SignatureContext context = borrowingContext(static_cast<xmlSecKeyPtr>(key_));
+    const SignatureContext context = borrowingContext(key_.get());
     if (xmlSecDSigCtxSign(context.get(), signature) < 0)
         throw platform::Error(platform::ErrorKind::Signing,
                               QStringLiteral("A ASSINATURA DIGITAL DO XML FALHOU."));

@@ -4,6 +4,8 @@
 // signed info, RSA with SHA-1, a SHA-1 digest, and KeyInfo/X509Data/X509Certificate with the
 // signer's certificate as the last child of Signature. The key is loaded once per pass.
 
+#include "signing/xmlsec_handles.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +16,6 @@ class SigningKey;
 class XmlSigner {
 public:
     explicit XmlSigner(const SigningKey& key);
-    ~XmlSigner();
-    XmlSigner(const XmlSigner&) = delete;
-    XmlSigner& operator=(const XmlSigner&) = delete;
 
     // Signs the document, placing the signature as the last child of the first element named
     // `element`, and returns the signed document in ISO-8859-1 (characters outside it as character
@@ -24,7 +23,7 @@ public:
     QByteArray sign(const QString& document, const QString& element) const;
 
 private:
-    void* key_; // the loaded key with its certificate
+    platform::Held<xmlSecKey> key_; // the loaded key with its certificate
 };
 
 } // namespace signing

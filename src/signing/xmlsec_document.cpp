@@ -1,6 +1,7 @@
 #include "signing/xmlsec_document.h"
 
 #include "platform/error.h"
+#include "platform/openssl_handles.h"
 
 #include <QString>
 
@@ -30,16 +31,14 @@ void initialiseXmlsec() {
 }
 
 Document parseDocument(QByteArrayView bytes, const char* encoding) {
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(),
-                                                                         xmlFreeParserCtxt);
+    const platform::Held<xmlParserCtxt> context(xmlNewParserCtxt());
     if (!context)
         throw std::bad_alloc();
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (encoding != nullptr)
         options |= XML_PARSE_IGNORE_ENC;
     Document doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                   nullptr, encoding, options),
-                 xmlFreeDoc);
+                                   nullptr, encoding, options));
     if (!doc) {
         const xmlError* error = xmlCtxtGetLastError(context.get());
         throw platform::Error(platform::ErrorKind::Signing,
@@ -57,22 +56,19 @@ Document parseDocument(QByteArrayView bytes, const char* encoding) {
     return doc;
 }
 
-xmlSecKeyPtr adoptKey(EVP_PKEY* key) {
-    xmlSecKeyPtr result = xmlSecKeyCreate();
-    if (result == nullptr)
+platform::Held<xmlSecKey> adoptKey(EVP_PKEY* key) {
+    platform::Held<xmlSecKey> result(xmlSecKeyCreate());
+    if (!result)
         return nullptr;
     EVP_PKEY_up_ref(key);
-    xmlSecKeyDataPtr value = xmlSecOpenSSLEvpKeyAdopt(key);
-    if (value == nullptr) {
-        EVP_PKEY_free(key);
-        xmlSecKeyDestroy(result);
+    platform::Held<EVP_PKEY> reference(key);
+    platform::Held<xmlSecKeyData> value(xmlSecOpenSSLEvpKeyAdopt(reference.get()));
+    if (!value)
         return nullptr;
-    }
-    if (xmlSecKeySetValue(result, value) < 0) {
-        xmlSecKeyDataDestroy(value);
-        xmlSecKeyDestroy(result);
+    (void)reference.release(); // the value holds it now
+    if (xmlSecKeySetValue(result.get(), value.get()) < 0)
         return nullptr;
-    }
+    (void)value.release(); // the key holds it now
     return result;
 }
 

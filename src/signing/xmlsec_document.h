@@ -3,6 +3,8 @@
 // parsed as it stands (no network, no entity expansion, no document type), an xmlsec key made from
 // an OpenSSL key, and a signature context that borrows a key loaded once per pass.
 
+#include "signing/xmlsec_handles.h"
+
 #include <QByteArrayView>
 
 #include <libxml/tree.h>
@@ -19,7 +21,7 @@ namespace signing {
 // signature's elements, base64 values on one line), so a signed file keeps its one-line layout.
 void initialiseXmlsec();
 
-using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+using Document = platform::Held<xmlDoc>;
 
 // The document in `bytes`, read in `encoding` (nullptr: as its declaration says, whatever it
 // declares being ignored otherwise). Throws platform::Error for text that is not well formed or
@@ -28,7 +30,7 @@ using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 Document parseDocument(QByteArrayView bytes, const char* encoding);
 
 // An xmlsec key holding `key` (which keeps its own reference); nullptr when xmlsec refuses it.
-xmlSecKeyPtr adoptKey(EVP_PKEY* key);
+platform::Held<xmlSecKey> adoptKey(EVP_PKEY* key);
 
 struct ContextRelease {
     void operator()(xmlSecDSigCtx* context) const;

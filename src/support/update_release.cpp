@@ -25,18 +25,17 @@ QString onde(Origem origem) {
     return origem == Origem::Servidor ? QStringLiteral("NO SERVIDOR") : QStringLiteral("LOCAL");
 }
 
-std::shared_ptr<evp_pkey_st> possuir(EVP_PKEY* chave) {
+platform::Held<EVP_PKEY> possuir(EVP_PKEY* lida) {
+    platform::Held<EVP_PKEY> chave(lida);
     if (!chave)
         recusar(QStringLiteral("A CHAVE DE ASSINATURA NÃO É UMA CHAVE ED25519 VÁLIDA."));
-    if (EVP_PKEY_get_id(chave) != EVP_PKEY_ED25519) {
-        EVP_PKEY_free(chave);
+    if (EVP_PKEY_get_id(chave.get()) != EVP_PKEY_ED25519)
         recusar(QStringLiteral("A CHAVE DE ASSINATURA NÃO É UMA CHAVE ED25519."));
-    }
-    return {chave, EVP_PKEY_free};
+    return chave;
 }
 
 QByteArray paraPem(EVP_PKEY* chave, bool privada) {
-    const std::unique_ptr<BIO, decltype(&BIO_free)> saida(BIO_new(BIO_s_mem()), BIO_free);
+    const platform::Held<BIO> saida(BIO_new(BIO_s_mem()));
     const int ok = privada ? PEM_write_bio_PrivateKey(saida.get(), chave, nullptr, nullptr, 0,
                                                       nullptr, nullptr)
                            : PEM_write_bio_PUBKEY(saida.get(), chave);
@@ -47,8 +46,8 @@ QByteArray paraPem(EVP_PKEY* chave, bool privada) {
     return QByteArray(dados, static_cast<qsizetype>(tamanho));
 }
 
-std::unique_ptr<BIO, decltype(&BIO_free)> leitura(const QByteArray& pem) {
-    return {BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())), BIO_free};
+platform::Held<BIO> leitura(const QByteArray& pem) {
+    return platform::Held<BIO>(BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
 }
 
 const unsigned char* bytes(QByteArrayView dados) {
@@ -63,6 +62,17 @@ QByteArray corpo(const Declaracao& d) {
 }
 
 } // namespace
+
+ChaveEd25519::ChaveEd25519(const ChaveEd25519& outra) : chave_(outra.chave_.get()) {
+    if (chave_)
+        EVP_PKEY_up_ref(chave_.get());
+}
+
+ChaveEd25519& ChaveEd25519::operator=(const ChaveEd25519& outra) {
+    ChaveEd25519 copia(outra);
+    chave_.swap(copia.chave_);
+    return *this;
+}
 
 ChaveEd25519 ChaveEd25519::gerar() {
     ChaveEd25519 nova;
@@ -113,8 +123,7 @@ QString ChaveEd25519::publicaBase64() const {
 }
 
 QByteArray ChaveEd25519::assinar(QByteArrayView mensagem) const {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> contexto(EVP_MD_CTX_new(),
-                                                                           EVP_MD_CTX_free);
+    const platform::Held<EVP_MD_CTX> contexto(EVP_MD_CTX_new());
     QByteArray assinatura(kTamanhoAssinatura, '\0');
     auto tamanho = static_cast<std::size_t>(assinatura.size());
     if (EVP_DigestSignInit(contexto.get(), nullptr, nullptr, nullptr, chave_.get()) != 1 ||
@@ -127,8 +136,7 @@ QByteArray ChaveEd25519::assinar(QByteArrayView mensagem) const {
 bool ChaveEd25519::confere(QByteArrayView mensagem, QByteArrayView assinatura) const {
     if (assinatura.size() != kTamanhoAssinatura)
         return false;
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> contexto(EVP_MD_CTX_new(),
-                                                                           EVP_MD_CTX_free);
+    const platform::Held<EVP_MD_CTX> contexto(EVP_MD_CTX_new());
     return EVP_DigestVerifyInit(contexto.get(), nullptr, nullptr, nullptr, chave_.get()) == 1 &&
            EVP_DigestVerify(contexto.get(), bytes(assinatura),
                             static_cast<std::size_t>(assinatura.size()), bytes(mensagem),
@@ -187,7 +195,7 @@ Declaracao lerDeclaracao(QByteArrayView texto, const ChaveEd25519& chave, Origem
     return lida;
 }
 
-Sha256::Sha256() : contexto_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+Sha256::Sha256() : contexto_(EVP_MD_CTX_new()) {
     EVP_DigestInit_ex(contexto_.get(), EVP_sha256(), nullptr);
 }
 

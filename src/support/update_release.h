@@ -5,17 +5,13 @@
 //   <name>.versao  a signed statement of the file's name, version, build moment, size and digest.
 // Only an executable that matches both, signed with the maker's key, is ever put in place.
 
+#include "platform/openssl_handles.h"
 #include "support/update_version.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
-
-#include <memory>
-
-struct evp_pkey_st;
-struct evp_md_ctx_st;
 
 namespace support {
 
@@ -33,6 +29,13 @@ public:
     // A public key as the settings hold it: base64 of its 32 bytes, or a PEM block.
     static ChaveEd25519 lerPublica(const QString& texto);
 
+    // A copy shares the key, whose references OpenSSL counts.
+    ChaveEd25519(const ChaveEd25519& outra);
+    ChaveEd25519& operator=(const ChaveEd25519& outra);
+    ChaveEd25519(ChaveEd25519&&) noexcept = default;
+    ChaveEd25519& operator=(ChaveEd25519&&) noexcept = default;
+    ~ChaveEd25519() = default;
+
     QByteArray privadaPem() const;
     QByteArray publicaPem() const;
     QString publicaBase64() const;
@@ -41,7 +44,9 @@ public:
     bool confere(QByteArrayView mensagem, QByteArrayView assinatura) const;
 
 private:
-    std::shared_ptr<evp_pkey_st> chave_;
+    ChaveEd25519() = default;
+
+    platform::Held<EVP_PKEY> chave_;
 };
 
 struct Declaracao {
@@ -73,7 +78,7 @@ public:
     QByteArray resultado();
 
 private:
-    std::unique_ptr<evp_md_ctx_st, void (*)(evp_md_ctx_st*)> contexto_;
+    platform::Held<EVP_MD_CTX> contexto_;
 };
 
 // Checks an executable as its bytes arrive against its statement and signature: nothing beyond the

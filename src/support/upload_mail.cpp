@@ -22,18 +22,11 @@ constexpr long kStallSeconds = 60;
 struct MimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using List = std::unique_ptr<curl_slist, ListDeleter>;
 
-void append(List& list, const QByteArray& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.constData());
-    if (!grown)
+void addLine(platform::CurlList& list, const QByteArray& line) {
+    if (!platform::append(list, line))
         throw platform::Error(platform::ErrorKind::SupportServer,
                               QStringLiteral("MEMÓRIA INSUFICIENTE PARA PREPARAR A MENSAGEM."));
-    static_cast<void>(list.release());
-    list.reset(grown);
 }
 
 struct Transfer {
@@ -115,13 +108,13 @@ void sendSupportMail(const platform::InstallationSettings& settings, const Suppo
     const QByteArray attachment = mail.attachmentPath.toLocal8Bit();
     const QByteArray attachmentName = mail.attachmentName.toUtf8();
 
-    List recipients;
-    append(recipients, address(settings.smtpTo));
-    List headers;
-    append(headers, "Date: " + platform::now().toString(Qt::RFC2822Date).toLatin1());
-    append(headers, "From: " + from);
-    append(headers, "To: " + address(settings.smtpTo));
-    append(headers, "Subject: " + encodedHeaderText(mail.subject));
+    platform::CurlList recipients;
+    addLine(recipients, address(settings.smtpTo));
+    platform::CurlList headers;
+    addLine(headers, "Date: " + platform::now().toString(Qt::RFC2822Date).toLatin1());
+    addLine(headers, "From: " + from);
+    addLine(headers, "To: " + address(settings.smtpTo));
+    addLine(headers, "Subject: " + encodedHeaderText(mail.subject));
 
     const std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(curl));
     curl_mimepart* text = curl_mime_addpart(mime.get());

@@ -161,6 +161,25 @@ TEST(CliDates, TheOfficesFormIsoAndWordsForScheduledRuns) {
         EXPECT_THROW(cli::parseDate(u"from"_s, bad, today), cli::UsageError) << bad.toStdString();
 }
 
+// A CERP is accepted only as the central writes it: 36 characters, hexadecimal groups of 8, 4, 4,
+// 4 and 12 joined by hyphens, in either case.
+TEST(CliCerp, OnlyTheCentralsFormIsACerp) {
+    const QList<std::pair<QString, bool>> cases{
+        {u"3f2a8c1e-5b7d-4e9a-9c21-0a6b1d2e3f41"_s, true},
+        {u"3F2A8C1E-5B7D-4E9A-9C21-0A6B1D2E3F41"_s, true},
+        {u"00000000-0000-0000-0000-000000000000"_s, true},
+        {u"{3f2a8c1e-5b7d-4e9a-9c21-0a6b1d2e3f41}"_s, false},
+        {u"3f2a8c1e5b7d4e9a9c210a6b1d2e3f41"_s, false},
+        {u" 3f2a8c1e-5b7d-4e9a-9c21-0a6b1d2e3f41"_s, false},
+        {u"3f2a8c1e-5b7d-4e9a-9c21-0a6b1d2e3f4"_s, false},
+        {u"3f2a8c1e-5b7d-4e9a-9c21-0a6b1d2e3f412"_s, false},
+        {u"3g2a8c1e-5b7d-4e9a-9c21-0a6b1d2e3f41"_s, false},
+        {u"3f2a8c1e-5b7d-4e9a-9c21_0a6b1d2e3f41"_s, false},
+        {QString(), false}};
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(cli::validCerp(text), valid) << text.toStdString();
+}
+
 // With the support marker file the program asks "MARCAR STATUS?" for every order: a run without a
 // person needs the answer beforehand, and the answer given is the one the import hears.
 TEST(CliMarkStatus, WithTheMarkerFileTheAnswerIsRequiredAndUsed) {

@@ -3,6 +3,7 @@
 
 #include "signing/signing_fixture.h"
 
+#include "platform/openssl_handles.h"
 #include "signing/signing_key.h"
 #include "testkit/raised.h"
 
@@ -13,31 +14,28 @@ namespace signing_test {
 namespace {
 
 using namespace Qt::StringLiterals;
+using platform::Held;
 
-template <typename T> T* readPem(const char* file, T* (*read)(BIO*, T**, pem_password_cb*, void*)) {
-    BIO* bio = BIO_new_file(certificate(file).toLocal8Bit().constData(), "r");
-    T* value = bio ? read(bio, nullptr, nullptr, nullptr) : nullptr;
-    BIO_free(bio);
-    return value;
+template <typename T>
+Held<T> readPem(const char* file, T* (*read)(BIO*, T**, pem_password_cb*, void*)) {
+    const Held<BIO> bio(BIO_new_file(certificate(file).toLocal8Bit().constData(), "r"));
+    return Held<T>(bio ? read(bio.get(), nullptr, nullptr, nullptr) : nullptr);
 }
 
 // A PKCS#12 file holding the office's key beside another certificate only (no certificate of its
 // own), as a careless export or a wrong bundle leaves it.
 QString keyWithOtherCertificate(const testkit::TempDir& dir, const char* otherPem) {
-    EVP_PKEY* key = readPem("office.key", PEM_read_bio_PrivateKey);
-    X509* other = readPem(otherPem, PEM_read_bio_X509);
-    STACK_OF(X509)* others = sk_X509_new_null();
-    sk_X509_push(others, other);
+    const Held<EVP_PKEY> key = readPem("office.key", PEM_read_bio_PrivateKey);
+    Held<X509> other = readPem(otherPem, PEM_read_bio_X509);
+    const Held<STACK_OF(X509)> others(sk_X509_new_null());
+    if (sk_X509_push(others.get(), other.get()) > 0)
+        (void)other.release(); // the stack holds it now
     const QByteArray secret = kPassword.toUtf8();
-    PKCS12* p12 =
-        PKCS12_create(secret.constData(), "Sondrelia", key, nullptr, others, 0, 0, 0, 0, 0);
+    const Held<PKCS12> p12(PKCS12_create(secret.constData(), "Sondrelia", key.get(), nullptr,
+                                         others.get(), 0, 0, 0, 0, 0));
     const QString path = dir.filePath(QString::fromLatin1(otherPem) + u".p12"_s);
-    BIO* out = BIO_new_file(path.toLocal8Bit().constData(), "wb");
-    EXPECT_TRUE(p12 && out && i2d_PKCS12_bio(out, p12) == 1);
-    BIO_free(out);
-    PKCS12_free(p12);
-    sk_X509_pop_free(others, X509_free);
-    EVP_PKEY_free(key);
+    const Held<BIO> out(BIO_new_file(path.toLocal8Bit().constData(), "wb"));
+    EXPECT_TRUE(p12 && out && i2d_PKCS12_bio(out.get(), p12.get()) == 1);
     return path;
 }
 

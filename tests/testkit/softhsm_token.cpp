@@ -1,5 +1,8 @@
 #include "testkit/softhsm_token.h"
 
+#include "platform/openssl_handles.h"
+#include "signing/p11_handles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,32 +29,31 @@ void run(const QString& program, const QStringList& arguments) {
 // The certificate beside its key, with the same identifier: softhsm2-util imports keys only.
 void storeCertificate(const QString& token, const QString& pin, const QString& certificateFile,
                       const QByteArray& id) {
-    PKCS11_CTX* context = PKCS11_CTX_new();
-    ASSERT_EQ(PKCS11_CTX_load(context, kSoftHsmModule.toLocal8Bit().constData()), 0);
-    PKCS11_SLOT* slotList = nullptr;
+    platform::Held<PKCS11_CTX> created(PKCS11_CTX_new());
+    ASSERT_TRUE(created);
+    ASSERT_EQ(PKCS11_CTX_load(created.get(), kSoftHsmModule.toLocal8Bit().constData()), 0);
+    const signing::p11::LoadedContext context(created.release());
+    PKCS11_SLOT* listed = nullptr;
     unsigned int count = 0;
-    ASSERT_EQ(PKCS11_enumerate_slots(context, &slotList, &count), 0);
+    ASSERT_EQ(PKCS11_enumerate_slots(context.get(), &listed, &count), 0);
+    const signing::p11::SlotList slotList(listed, {context.get(), count});
     PKCS11_SLOT* slot = nullptr;
     for (unsigned int i = 0; i < count && slot == nullptr; ++i)
-        if (slotList[i].token && token == QString::fromUtf8(slotList[i].token->label))
-            slot = &slotList[i];
+        if (slotList.get()[i].token && token == QString::fromUtf8(slotList.get()[i].token->label))
+            slot = &slotList.get()[i];
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(PKCS11_open_session(slot, 1), 0);
     ASSERT_EQ(PKCS11_login(slot, 0, pin.toLatin1().constData()), 0);
     FILE* pem = fopen(certificateFile.toLocal8Bit().constData(), "r");
     ASSERT_NE(pem, nullptr);
-    X509* cert = PEM_read_X509(pem, nullptr, nullptr, nullptr);
+    const platform::Held<X509> cert(PEM_read_X509(pem, nullptr, nullptr, nullptr));
     fclose(pem);
     QByteArray identifier = id;
     char label[] = "office";
-    EXPECT_EQ(PKCS11_store_certificate(slot->token, cert, label,
+    EXPECT_EQ(PKCS11_store_certificate(slot->token, cert.get(), label,
                                        reinterpret_cast<unsigned char*>(identifier.data()),
                                        static_cast<size_t>(identifier.size()), nullptr),
               0);
-    X509_free(cert);
-    PKCS11_release_all_slots(context, slotList, count);
-    PKCS11_CTX_unload(context);
-    PKCS11_CTX_free(context);
 }
 
 } // namespace

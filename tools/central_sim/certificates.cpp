@@ -1,5 +1,7 @@
 #include "certificates.h"
 
+#include "platform/openssl_handles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -11,15 +13,15 @@
 #include <openssl/x509v3.h>
 
 #include <ctime>
-#include <memory>
 #include <stdexcept>
 
 namespace central_sim {
 
 namespace {
 
-using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-using Certificate = std::unique_ptr<X509, decltype(&X509_free)>;
+using platform::Held;
+using Key = Held<EVP_PKEY>;
+using Certificate = Held<X509>;
 
 void check(bool ok, const char* what) {
     if (!ok) {
@@ -28,14 +30,14 @@ void check(bool ok, const char* what) {
 }
 
 Key newKey() {
-    Key key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    Key key(EVP_EC_gen("P-256"));
     check(key != nullptr, "key generation");
     return key;
 }
 
 // Signatures of certificate files are RSA.
 Key newRsaKey() {
-    Key key(EVP_RSA_gen(2048), EVP_PKEY_free);
+    Key key(EVP_RSA_gen(2048));
     check(key != nullptr, "key generation");
     return key;
 }
@@ -44,10 +46,9 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, issuer, cert, nullptr, nullptr, 0);
-    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    const Held<X509_EXTENSION> extension(X509V3_EXT_conf_nid(nullptr, &context, nid, value));
     check(extension != nullptr, "extension");
-    X509_add_ext(cert, extension, -1);
-    X509_EXTENSION_free(extension);
+    X509_add_ext(cert, extension.get(), -1);
 }
 
 // Seconds from the moment the certificates are made for.
@@ -64,15 +65,14 @@ const char* const kSigner = "signer";
 // A certificate for `key`; self-signed when `issuer` is null.
 Certificate issue(EVP_PKEY* key, const char* commonName, const char* altNames, Validity validity,
                   time_t anchor, X509* issuer, EVP_PKEY* issuerKey) {
-    Certificate cert(X509_new(), X509_free);
+    Certificate cert(X509_new());
     check(cert != nullptr, "certificate");
     X509_set_version(cert.get(), 2);
     unsigned char serial[16];
     check(RAND_bytes(serial, sizeof serial) == 1, "serial");
     serial[0] &= 0x7f;
-    BIGNUM* number = BN_bin2bn(serial, sizeof serial, nullptr);
-    BN_to_ASN1_INTEGER(number, X509_get_serialNumber(cert.get()));
-    BN_free(number);
+    const Held<BIGNUM> number(BN_bin2bn(serial, sizeof serial, nullptr));
+    BN_to_ASN1_INTEGER(number.get(), X509_get_serialNumber(cert.get()));
     X509_time_adj(X509_getm_notBefore(cert.get()), validity.fromSeconds, &anchor);
     X509_time_adj(X509_getm_notAfter(cert.get()), validity.toSeconds, &anchor);
     X509_set_pubkey(cert.get(), key);
@@ -115,10 +115,10 @@ void writeFile(const QString& path, BIO* bio, bool secret) {
           "file");
 }
 
-using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+using Bio = Held<BIO>;
 
 Bio memoryBio() {
-    Bio bio(BIO_new(BIO_s_mem()), BIO_free);
+    Bio bio(BIO_new(BIO_s_mem()));
     check(bio != nullptr, "memory");
     return bio;
 }
@@ -134,9 +134,8 @@ void writePem(const QString& path, X509* cert, EVP_PKEY* key) {
 
 // A PKCS#12 file with the certificate and, when given, its key, protected by the password.
 void writePkcs12(const QString& path, X509* cert, EVP_PKEY* key, const QByteArray& password) {
-    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
-        PKCS12_create(password.constData(), "Sondrelia", key, cert, nullptr, 0, 0, 0, 0, 0),
-        PKCS12_free);
+    const Held<PKCS12> p12(
+        PKCS12_create(password.constData(), "Sondrelia", key, cert, nullptr, 0, 0, 0, 0, 0));
     check(p12 != nullptr, "PKCS#12");
     const Bio bio = memoryBio();
     check(i2d_PKCS12_bio(bio.get(), p12.get()) == 1, "PKCS#12");

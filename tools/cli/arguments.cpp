@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace cli {
 
@@ -119,9 +120,10 @@ QDate parseDate(const QString& option, const QString& text, const QDate& today) 
 }
 
 bool validCerp(const QString& cerp) {
-    static const QRegularExpression guid(
-        u"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"_s);
-    return guid.match(cerp).hasMatch();
+    // Only a text that QUuid writes back the same, so without braces, spaces or other forms.
+    return QUuid::fromString(cerp)
+               .toString(QUuid::WithoutBraces)
+               .compare(cerp, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace cli

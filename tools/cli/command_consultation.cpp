@@ -17,12 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<Column> kConsultationColumns{{u"ID_CERP"_s, u"CERP"_s},
-                                         {u"DS_PD_TIPO_ATO_EXT"_s, u"Atribuição"_s},
-                                         {u"DT_PEDIDO"_s, u"Data"_s},
-                                         {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"Status"_s},
-                                         {u"DS_REQUERENTE"_s, u"Requerente"_s},
-                                         {u"Sincronia"_s, u"Última Atualização"_s}};
+const QList<Column> kConsultationColumns =
+    orderColumns({u"ID_CERP"_s, u"DS_PD_TIPO_ATO_EXT"_s, u"DT_PEDIDO"_s,
+                  u"DS_PD_STATUS_PEDIDO_EXT"_s, u"DS_REQUERENTE"_s, u"Sincronia"_s});
 
 void printRows(const db::Dataset& eConsulta, const Command& command) {
     if (command.json)

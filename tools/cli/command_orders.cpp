@@ -15,15 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<Column> kListingColumns{{u"ID_CERP"_s, u"CERP"_s},
-                                    {u"DS_PD_TIPO_ATO_EXT"_s, u"Atribuição"_s},
-                                    {u"DT_PEDIDO"_s, u"Data"_s},
-                                    {u"HR_PEDIDO"_s, u"Hora"_s},
-                                    {u"NU_REQUISICAO"_s, u"Nº Pedido"_s},
-                                    {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"Tipo do Pedido"_s},
-                                    {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"Status"_s},
-                                    {u"DS_REQUERENTE"_s, u"Requerente"_s},
-                                    {u"NU_VALOR_TOTAL"_s, u"Total"_s}};
+const QList<Column> kListingColumns =
+    orderColumns({u"ID_CERP"_s, u"DS_PD_TIPO_ATO_EXT"_s, u"DT_PEDIDO"_s, u"HR_PEDIDO"_s,
+                  u"NU_REQUISICAO"_s, u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, u"DS_PD_STATUS_PEDIDO_EXT"_s,
+                  u"DS_REQUERENTE"_s, u"NU_VALOR_TOTAL"_s});
 
 // The listing into mPedidos, on the listing's own component; nullopt after a failure, which has
 // been shown.

@@ -15,11 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<Column> kFoundColumns{{u"ID_CERP"_s, u"CERP"_s},
-                                  {u"DS_PD_TIPO_ATO_EXT"_s, u"Atribuição"_s},
-                                  {u"NU_REQUISICAO"_s, u"Nº Pedido"_s},
-                                  {u"DT_PEDIDO"_s, u"Data"_s},
-                                  {u"DS_PD_STATUS_PEDIDO_EXT"_s, u"Status na central"_s}};
+// The status is the central's, which this system does not have yet.
+const QList<Column> kFoundColumns =
+    orderColumns({u"ID_CERP"_s, u"DS_PD_TIPO_ATO_EXT"_s, u"NU_REQUISICAO"_s, u"DT_PEDIDO"_s}) +
+    QList<Column>{{u"DS_PD_STATUS_PEDIDO_EXT"_s, u"Status na central"_s}};
 
 } // namespace
 

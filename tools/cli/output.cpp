@@ -2,6 +2,7 @@
 
 #include "db/decimal.h"
 #include "platform/locale.h"
+#include "requests/order_columns.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -92,6 +93,13 @@ QString line(const QStringList& cells, const QList<qsizetype>& widths) {
 }
 
 } // namespace
+
+QList<Column> orderColumns(const QStringList& names) {
+    QList<Column> columns;
+    for (const QString& name : names)
+        columns.append({name, requests::columnTitle(name)});
+    return columns;
+}
 
 QString table(const db::Dataset& rows, const QList<Column>& columns) {
     QList<QStringList> cells;

@@ -31,6 +31,8 @@ db::Dataset rowsAt(const db::Dataset& rows, const QList<int>& positions);
 QJsonArray jsonRows(const db::Dataset& rows, const QStringList& leftOut = {});
 // The rows the dataset shows as a table of the given columns, one line per row.
 QString table(const db::Dataset& rows, const QList<Column>& columns);
+// The order columns `names` with the titles the order windows give them.
+QList<Column> orderColumns(const QStringList& names);
 // Label and value pairs, one per line, labels aligned.
 QString pairs(const QList<std::pair<QString, QString>>& lines);
 

@@ -5,6 +5,7 @@
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
 #include "requests/windows/detalhes_window.h"
+#include "requests/windows/order_grid.h"
 #include "requirements/windows/exigencias_window.h"
 #include "ui/abrir_form.h"
 #include "ui/dataset_model.h"
@@ -59,17 +60,18 @@ public:
 namespace {
 
 QList<ui::GridColumn> gridColumns() {
-    return {{u"Check"_s, 4, u"#"_s},
-            {u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s, true},
-            {u"DT_PEDIDO"_s, 8, u"Data"_s},
-            {u"HR_PEDIDO"_s, 8, u"Hora"_s},
-            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 17, u"Tipo do Pedido"_s, true},
-            {u"DS_PD_FINALIDADE_EXT"_s, 13, u"Finalidade"_s},
-            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 14, u"Status"_s, true},
-            {u"DS_REQUERENTE"_s, 15, u"Requerente"_s},
-            {u"NU_VALOR_TOTAL"_s, 9, u"Total"_s},
-            {u"ID_CERP"_s, 22, u"Cerp"_s},
-            {u"Sincronia"_s, 17, u"Última Atualização"_s, true}};
+    using requests::orderColumn;
+    return {orderColumn(u"Check"_s, 4),
+            orderColumn(u"DS_PD_TIPO_ATO_EXT"_s, 9, true),
+            orderColumn(u"DT_PEDIDO"_s, 8),
+            orderColumn(u"HR_PEDIDO"_s, 8),
+            orderColumn(u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 17, true),
+            orderColumn(u"DS_PD_FINALIDADE_EXT"_s, 13),
+            orderColumn(u"DS_PD_STATUS_PEDIDO_EXT"_s, 14, true),
+            orderColumn(u"DS_REQUERENTE"_s, 15),
+            orderColumn(u"NU_VALOR_TOTAL"_s, 9),
+            orderColumn(u"ID_CERP"_s, 22),
+            orderColumn(u"Sincronia"_s, 17, true)};
 }
 
 // Runs an action whenever the watched widget is resized.
@@ -136,26 +138,14 @@ QTableView* fixarPrimeiraColuna(QTableView& grid, ConsultaModel& model) {
 } // namespace
 
 TFConsulta::TFConsulta(requests::ConsultaInput input, QWidget* parent)
-    : QDialog(parent), input_(std::move(input)) {
-    setObjectName(u"FConsulta"_s);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
+    : ui::OrderListWindow(u"FConsulta"_s, parent), input_(std::move(input)) {
     setWindowTitle(u"CONSULTA DE PEDIDOS JÁ IMPORTADOS"_s);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildTopBar());
-    Grid = new QTableView(this);
-    Grid->setObjectName(u"Grid"_s);
     model_ = new ConsultaModel(eConsulta, gridColumns(), this);
-    ui::setupGrid(*Grid, *model_, objectName() + u'/' + input_.usuario);
+    layOut(buildTopBar(), *model_, input_.usuario, [this] { abrirDetalhes(); });
     QTableView* fixa = fixarPrimeiraColuna(*Grid, *model_);
-    ui::openRowOnEnter(*Grid, [this] { abrirDetalhes(); });
     ui::markRowOnSpace(*Grid, [this] { alternarMarca(); });
-    layout->addWidget(Grid, 1);
-    buildStatusBar();
-    layout->addWidget(Barra);
+    addLegend();
     buildMenu();
 
     // Keys reach the window before its controls; the pointer is followed over both views of
@@ -199,8 +189,7 @@ QWidget* TFConsulta::buildTopBar() {
     return bar;
 }
 
-void TFConsulta::buildStatusBar() {
-    Barra = ui::countStatusBar(this, pnQuantidade, *model_);
+void TFConsulta::addLegend() {
     shGratuito = new QLabel(Barra);
     shGratuito->setObjectName(u"shGratuito"_s);
     shGratuito->setFixedSize(16, 16);

@@ -7,17 +7,14 @@
 #include "db/dataset.h"
 #include "requests/consultation.h"
 #include "requirements/context.h"
+#include "ui/order_list_window.h"
 
 #include <QColor>
-#include <QDialog>
 
 #include <functional>
 
-class QDateEdit;
 class QLabel;
 class QMenu;
-class QStatusBar;
-class QTableView;
 class QToolButton;
 class ConsultaModel;
 
@@ -40,7 +37,7 @@ struct ConsultaInput {
 
 } // namespace requests
 
-class TFConsulta : public QDialog {
+class TFConsulta : public ui::OrderListWindow {
     Q_OBJECT
 
 public:
@@ -55,17 +52,11 @@ public:
     // Sets every row's mark.
     void Marcar(bool pCheck);
 
-    QDateEdit* pkData1;
-    QDateEdit* pkData2;
-    QToolButton* SbConsultar;
     QToolButton* SbSincronizar;
     QToolButton* SbExigencias;
     QToolButton* sbReenviar;
     QToolButton* sbConferir;
-    QTableView* Grid;
-    QStatusBar* Barra;
-    QLabel* pnQuantidade; // the second panel of Barra: the number of rows listed
-    QLabel* shGratuito;   // the legend's square
+    QLabel* shGratuito; // the legend's square
     QMenu* PM;
     QMenu* miMudarStatus;
 
@@ -84,7 +75,7 @@ protected:
 
 private:
     QWidget* buildTopBar();
-    void buildStatusBar();
+    void addLegend(); // the free acts' colour in the count bar
     void buildMenu();
     void consultar();
     void sincronizar();

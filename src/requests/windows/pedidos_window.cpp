@@ -6,8 +6,8 @@
 #include "requests/central_access.h"
 #include "requests/listing.h"
 #include "requests/windows/detalhes_window.h"
+#include "requests/windows/order_grid.h"
 #include "ui/abrir_form.h"
-#include "ui/grid_keys.h"
 #include "ui/icon.h"
 #include "ui/window_controls.h"
 
@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,15 +24,16 @@ namespace {
 using namespace Qt::StringLiterals;
 
 QList<ui::GridColumn> gridColumns() {
-    return {{u"DS_PD_TIPO_ATO_EXT"_s, 9, u"Atribuição"_s, true},
-            {u"DT_PEDIDO"_s, 11, u"Data"_s},
-            {u"HR_PEDIDO"_s, 7, u"Hora"_s},
-            {u"NU_REQUISICAO"_s, 18, u"Nº Pedido"_s},
-            {u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 15, u"Tipo do Pedido"_s, true},
-            {u"DS_PD_FINALIDADE_EXT"_s, 23, u"Finalidade"_s},
-            {u"DS_PD_STATUS_PEDIDO_EXT"_s, 20, u"Status"_s, true},
-            {u"DS_REQUERENTE"_s, 28, u"Requerente"_s},
-            {u"NU_VALOR_TOTAL"_s, 7, u"Total"_s}};
+    using requests::orderColumn;
+    return {orderColumn(u"DS_PD_TIPO_ATO_EXT"_s, 9, true),
+            orderColumn(u"DT_PEDIDO"_s, 11),
+            orderColumn(u"HR_PEDIDO"_s, 7),
+            orderColumn(u"NU_REQUISICAO"_s, 18),
+            orderColumn(u"DS_PD_DS_TIPO_PEDIDO_EXT"_s, 15, true),
+            orderColumn(u"DS_PD_FINALIDADE_EXT"_s, 23),
+            orderColumn(u"DS_PD_STATUS_PEDIDO_EXT"_s, 20, true),
+            orderColumn(u"DS_REQUERENTE"_s, 28),
+            orderColumn(u"NU_VALOR_TOTAL"_s, 7)};
 }
 
 QString urlWsdl(db::Connection& local) {
@@ -43,27 +43,14 @@ QString urlWsdl(db::Connection& local) {
 } // namespace
 
 TFPedidos::TFPedidos(requests::PedidosInput input, QWidget* parent)
-    : QDialog(parent), input_(std::move(input)) {
-    setObjectName(u"FPedidos"_s);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
+    : ui::OrderListWindow(u"FPedidos"_s, parent), input_(std::move(input)) {
     setWindowTitle(u"PEDIDOS - Serventia: "_s + input_.servico + u" - URL: "_s +
                    urlWsdl(input_.local));
 
     requests::prepararComponenteListagem(HTTPRIO);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildTopBar());
-    Grid = new QTableView(this);
-    Grid->setObjectName(u"Grid"_s);
     model_ = new ui::DatasetModel(mPedidos, gridColumns(), this);
-    ui::setupGrid(*Grid, *model_, objectName() + u'/' + input_.usuario);
-    ui::openRowOnEnter(*Grid, [this] { abrirDetalhes(); });
-    layout->addWidget(Grid, 1);
-    buildStatusBar();
-    layout->addWidget(Barra);
+    layOut(buildTopBar(), *model_, input_.usuario, [this] { abrirDetalhes(); });
 
     // Keys reach the window before its controls.
     for (QWidget* control : {static_cast<QWidget*>(pkData1), static_cast<QWidget*>(pkData2),
@@ -90,10 +77,6 @@ QWidget* TFPedidos::buildTopBar() {
     connect(SbConsultar, &QToolButton::clicked, this, &TFPedidos::consultar);
     connect(SbImportar, &QToolButton::clicked, this, &TFPedidos::importar);
     return bar;
-}
-
-void TFPedidos::buildStatusBar() {
-    Barra = ui::countStatusBar(this, pnQuantidade, *model_);
 }
 
 void TFPedidos::consultar() {

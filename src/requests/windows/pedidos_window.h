@@ -6,17 +6,11 @@
 #include "db/dataset.h"
 #include "db/firebird.h"
 #include "ui/dataset_model.h"
-
-#include <QDialog>
+#include "ui/order_list_window.h"
 
 #include <functional>
 
-class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QStatusBar;
-class QTableView;
-class QToolButton;
 
 namespace requests {
 
@@ -34,20 +28,14 @@ struct PedidosInput {
 
 } // namespace requests
 
-class TFPedidos : public QDialog {
+class TFPedidos : public ui::OrderListWindow {
     Q_OBJECT
 
 public:
     explicit TFPedidos(requests::PedidosInput input, QWidget* parent = nullptr);
 
-    QDateEdit* pkData1;
-    QDateEdit* pkData2;
     QLineEdit* edPesquisa;
-    QToolButton* SbConsultar;
     QToolButton* SbImportar;
-    QTableView* Grid;
-    QStatusBar* Barra;
-    QLabel* pnQuantidade; // the second panel of Barra: the number of rows listed
 
     // The window's own SOAP component: the listing and the import's status calls go through it.
     central::SoapComponent HTTPRIO;
@@ -61,7 +49,6 @@ protected:
 
 private:
     QWidget* buildTopBar();
-    void buildStatusBar();
     void consultar();
     void importar();
     void abrirDetalhes();
