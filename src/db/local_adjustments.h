@@ -29,13 +29,13 @@ inline constexpr auto kClaimTable = "IMPORTACOES";
 inline constexpr int kClaimMachineWidth = 40;
 
 // The import journal: one row per order that a run is importing, written for the whole run
-// before its first act, and removed in the transaction that stores the order. A row whose run's
+// before its first act, and removed when the run ends. A row whose run's
 // attachment (ID_CONEXAO, the server's CURRENT_CONNECTION) is gone belongs to a run that died
 // mid-way; the next import run completes its order.
 inline constexpr auto kJournalTable = "DIARIO_IMPORTACAO";
 
-// Widens those columns and creates the claim table and the journal when missing. Raises the schema
-// toolkit's errors.
+// Widens those columns and creates the claim table, the journal and the indices of the columns an
+// order's rows are looked up by when missing. Raises the schema toolkit's errors.
 void AjustarBancoLocal(Connection& local);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "requirements/synchronisation.h"
 
 #include "requirements/readings.h"
+#include "requirements/requirement_writes.h"
 
 #include <QStringList>
 
@@ -12,56 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kExigenciaColumns =
-    u"ID_PEDIDO = :ID_PEDIDO, NUMERO = :NUMERO, DESCRICAO = :DESCRICAO, "
-    "DT_EXIGENCIA = :DT_EXIGENCIA, DT_PRAZO = :DT_PRAZO"_s;
-
-// A message text that fits a VARCHAR travels inside the statement's message and the server makes
-// it the blob: a blob parameter costs two more round trips (create and close) per row.
-constexpr qsizetype kInlineLength = 32765;
-const QString kTextoInline = u"CAST(:DS_MENSAGEM AS VARCHAR(32765))"_s;
-const QString kTextoBlob = u":DS_MENSAGEM"_s;
-
-QString incluirMensagem(const QString& texto) {
-    return u"INSERT INTO MENSAGENS (ID_MENSAGEM, ID_EXIGENCIA, ORDEM, CHAVE, DS_MENSAGEM, "
-           "DT_MENSAGEM, HR_MENSAGEM, AUTOR) VALUES (GEN_ID(ID_MENSAGEM, 1), :ID_EXIGENCIA, "
-           ":ORDEM, :CHAVE, %1, :DT_MENSAGEM, :HR_MENSAGEM, :AUTOR)"_s.arg(texto);
-}
-
-QString alterarMensagem(const QString& texto) {
-    return u"UPDATE MENSAGENS SET ID_EXIGENCIA = :ID_EXIGENCIA, CHAVE = :CHAVE, DS_MENSAGEM = %1, "
-           "DT_MENSAGEM = :DT_MENSAGEM, HR_MENSAGEM = :HR_MENSAGEM, AUTOR = :AUTOR "
-           "WHERE ID_MENSAGEM = :ID_MENSAGEM"_s.arg(texto);
-}
-
 // At most this many requirements are looked up by one statement.
 constexpr qsizetype kLookupWidth = 16;
 
-// What one requirement row ends as. A requirement the answer repeats is the same row: the later
-// values win, and an amount the later one leaves blank keeps the earlier one's.
-struct Exigencia {
-    QVariant known; // ID_EXI_KELVO of the row kept in step; null for a new row
-    int idExigencia = 0;
-    int idPedido = 0;
-    int numero = 0;
-    QString descricao;
-    QDate dtExigencia;
-    QDate dtPrazo;
-    std::optional<db::Decimal> valor;
-};
-
-// What one message row ends as. A key repeated in the answer is the same row: it keeps the order
+// A requirement the answer repeats is one row: the later values win, and an amount the later one
+// leaves blank keeps the earlier one's. A message key repeated is one row too: it keeps the order
 // of its first appearance and takes the later values.
-struct Mensagem {
-    QVariant known; // ID_MENSAGEM of the row kept in step; null for a new row
-    int idExigencia = 0;
-    int ordem = 0;
-    QString chave;
-    QString texto;
-    Momento momento;
-    QString autor;
-};
-
 template <class Row>
 Row& rowOf(std::vector<Row>& rows, QHash<QString, std::size_t>& byKey, const QString& key) {
     const auto found = byKey.constFind(key);
@@ -79,19 +36,7 @@ SincronizacaoExigencias::SincronizacaoExigencias(db::Transaction& local, central
     : local_(local), service_(service), account_(account), servico_(std::move(servico)),
       sExigencias_(local, u"SELECT ID_EXIGENCIA, ID_EXI_KELVO FROM EXIGENCIAS "
                           "WHERE ID_CERP=:ID_CERP"_s),
-      incluirExigencia_(local, u"INSERT INTO EXIGENCIAS (ID_EXI_KELVO, ID_EXIGENCIA, ID_CERP, "
-                               "ID_PEDIDO, NUMERO, DESCRICAO, DT_EXIGENCIA, DT_PRAZO, VALOR) "
-                               "VALUES (GEN_ID(ID_EXI_KELVO, 1), :ID_EXIGENCIA, :ID_CERP, "
-                               ":ID_PEDIDO, :NUMERO, :DESCRICAO, :DT_EXIGENCIA, :DT_PRAZO, "
-                               ":VALOR)"_s),
-      alterarExigencia_(local, u"UPDATE EXIGENCIAS SET "_s + kExigenciaColumns +
-                                   u", VALOR = :VALOR WHERE ID_EXI_KELVO = :ID_EXI_KELVO"_s),
-      alterarExigenciaSemValor_(local, u"UPDATE EXIGENCIAS SET "_s + kExigenciaColumns +
-                                           u" WHERE ID_EXI_KELVO = :ID_EXI_KELVO"_s),
-      incluirMensagem_{db::Statement(local, incluirMensagem(kTextoInline)),
-                       db::Statement(local, incluirMensagem(kTextoBlob))},
-      alterarMensagem_{db::Statement(local, alterarMensagem(kTextoInline)),
-                       db::Statement(local, alterarMensagem(kTextoBlob))} {}
+      escritas_(local) {}
 
 QHash<int, QVariant> SincronizacaoExigencias::exigenciasGravadas(const QString& pIdCerp) {
     QHash<int, QVariant> gravadas;
@@ -160,14 +105,14 @@ void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
 
     const QHash<int, QVariant> exigenciasConhecidas = exigenciasGravadas(pIdCerp);
     const QHash<QString, QVariant> mensagensConhecidas = mensagensGravadas(idExigencias);
-    std::vector<Exigencia> linhas;
+    std::vector<RequirementRow> linhas;
     QHash<QString, std::size_t> linhaDe;
-    std::vector<Mensagem> mensagens;
+    std::vector<MessageRow> mensagens;
     QHash<QString, std::size_t> mensagemDe;
     for (std::size_t e = 0; e < exigencias.size(); ++e) {
         const central::Exigencia& lida = exigencias[e];
         const int idExigencia = lida.id_exigencia();
-        Exigencia& linha = rowOf(linhas, linhaDe, QString::number(idExigencia));
+        RequirementRow& linha = rowOf(linhas, linhaDe, QString::number(idExigencia));
         linha.known = exigenciasConhecidas.value(idExigencia);
         linha.idExigencia = idExigencia;
         linha.idPedido = lida.id_pedido();
@@ -185,7 +130,7 @@ void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
             const QString chave = chaveMensagem(idExigencia, lidaMensagem.dt_mensagem());
             const QString onde = u"%1/%2"_s.arg(idExigencia).arg(chave);
             const bool nova = !mensagemDe.contains(onde);
-            Mensagem& mensagem = rowOf(mensagens, mensagemDe, onde);
+            MessageRow& mensagem = rowOf(mensagens, mensagemDe, onde);
             if (nova) {
                 mensagem.known = mensagensConhecidas.value(onde);
                 mensagem.ordem = static_cast<int>(ordem);
@@ -200,39 +145,12 @@ void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
         }
     }
 
-    for (const Exigencia& linha : linhas) {
-        db::Statement& gravar = linha.known.isNull()      ? incluirExigencia_
-                                : linha.valor.has_value() ? alterarExigencia_
-                                                          : alterarExigenciaSemValor_;
-        gravar.bind(u"ID_PEDIDO"_s, linha.idPedido)
-            .bind(u"NUMERO"_s, linha.numero)
-            .bind(u"DESCRICAO"_s, linha.descricao)
-            .bind(u"DT_EXIGENCIA"_s, linha.dtExigencia)
-            .bind(u"DT_PRAZO"_s, linha.dtPrazo);
-        if (linha.known.isNull())
-            gravar.bind(u"ID_EXIGENCIA"_s, linha.idExigencia).bind(u"ID_CERP"_s, pIdCerp);
-        else
-            gravar.bind(u"ID_EXI_KELVO"_s, linha.known);
-        if (linha.known.isNull() || linha.valor.has_value())
-            gravar.bind(u"VALOR"_s, linha.valor ? QVariant::fromValue(*linha.valor) : QVariant());
-        gravar.execute();
-    }
-    for (const Mensagem& mensagem : mensagens) {
-        const std::size_t forma = mensagem.texto.size() <= kInlineLength ? 0 : 1;
-        db::Statement& gravar =
-            mensagem.known.isNull() ? incluirMensagem_[forma] : alterarMensagem_[forma];
-        gravar.bind(u"ID_EXIGENCIA"_s, mensagem.idExigencia)
-            .bind(u"CHAVE"_s, mensagem.chave)
-            .bind(u"DS_MENSAGEM"_s, mensagem.texto)
-            .bind(u"DT_MENSAGEM"_s, mensagem.momento.data)
-            .bind(u"HR_MENSAGEM"_s, mensagem.momento.hora)
-            .bind(u"AUTOR"_s, mensagem.autor);
-        if (mensagem.known.isNull())
-            gravar.bind(u"ORDEM"_s, mensagem.ordem);
-        else
-            gravar.bind(u"ID_MENSAGEM"_s, mensagem.known);
-        gravar.execute();
-    }
+    db::StatementBatch lote(escritas_);
+    for (const RequirementRow& linha : linhas)
+        write(lote, linha, pIdCerp);
+    for (const MessageRow& mensagem : mensagens)
+        write(lote, escritas_, mensagem);
+    lote.flush();
 }
 
 void SincronizarExigencias(db::Transaction& local, central::IService& service,

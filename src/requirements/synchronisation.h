@@ -6,12 +6,12 @@
 #include "central/iservice.h"
 #include "central/security.h"
 #include "db/firebird.h"
+#include "db/prepared_statements.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include <array>
 #include <map>
 
 namespace requirements {
@@ -42,12 +42,8 @@ private:
     const central::CentralAccount& account_;
     QString servico_;
     db::Statement sExigencias_;
-    db::Statement incluirExigencia_;
-    db::Statement alterarExigencia_;
-    db::Statement alterarExigenciaSemValor_;
-    // Each with the text inline, then as a blob (see kInlineLength).
-    std::array<db::Statement, 2> incluirMensagem_;
-    std::array<db::Statement, 2> alterarMensagem_;
+    // The blocks that write an order's rows, and the messages too long for them.
+    db::PreparedStatements escritas_;
     // The known messages of n requirements, by n.
     std::map<qsizetype, db::Statement> eMensagens_;
 };
