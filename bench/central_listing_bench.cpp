@@ -1,6 +1,10 @@
 // The answer of a listarPedidos with 10,000 orders (every member set) turned into records, beside
 // `xmllint --noout --stream` (a streaming parse that builds nothing) on the same document; and
 // the peak memory of a process that makes that call over HTTPS and keeps the records.
+//
+// For a whole process timed from outside beside xmllint on the same file:
+//   bench_central --write-answer FILE      writes the document
+//   bench_central --read-answer FILE       reads it into records, as from the wire, and exits
 #include "listing_orders.h"
 
 #include "central/client.h"
@@ -20,6 +24,7 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -30,6 +35,8 @@ constexpr int kOrders = 10000;
 const QString kUser = u"12345678901"_s;
 const QString kPassword = u"bench"_s;
 const char* const kPeakChild = "--peak-child";
+const char* const kWriteAnswer = "--write-answer";
+const char* const kReadAnswer = "--read-answer";
 
 const QByteArray& document() {
     static const QByteArray answer =
@@ -172,6 +179,39 @@ void PeakMemory(benchmark::State& state) {
     }
 }
 
+int writeAnswer(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document()) != document().size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    return 0;
+}
+
+// The answer fed to the reader in the pieces a transfer hands over, never held whole.
+int readAnswer(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    try {
+        central::RecordBuilder<central::Pedido2> builder;
+        central::ResponseReader reader(central::op::listarPedidos, builder);
+        std::array<char, 16384> piece;
+        for (qint64 size; (size = file.read(piece.data(), piece.size())) > 0;) {
+            if (!reader.feed(QByteArrayView(piece.data(), size)))
+                break;
+        }
+        reader.finish();
+        std::printf("%zu\n", builder.take().size());
+        return 0;
+    } catch (const platform::Error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
 void timing(benchmark::internal::Benchmark* benchmark) {
     // Other work shares the machine: medians of a few repetitions compare better.
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
@@ -188,6 +228,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc == 4 && std::string(argv[1]) == kPeakChild) {
         return peakChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 3 && std::string(argv[1]) == kWriteAnswer) {
+        return writeAnswer(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && std::string(argv[1]) == kReadAnswer) {
+        return readAnswer(QString::fromLocal8Bit(argv[2]));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

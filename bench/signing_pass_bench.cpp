@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -60,11 +61,15 @@ void BM_SigningPass(benchmark::State& state) {
     Fixture& f = fixture();
     platform::ScriptedInteraction ui;
     const platform::ScopedInteraction scoped(ui);
+    // A pass's scratch folder goes at the start of the next one, with the clock stopped: its
+    // removal is no part of the pass.
+    std::optional<testkit::TempDir> folder;
     for (auto _ : state) {
         state.PauseTiming();
-        const testkit::TempDir folder;
-        const auto pastas = signing::pastasAssinatura(folder.filePath(u"ARQUIVOS/"_s), {}, {},
-                                                      folder.filePath(u"MAS"_s));
+        folder.reset();
+        folder.emplace();
+        const auto pastas = signing::pastasAssinatura(folder->filePath(u"ARQUIVOS/"_s), {}, {},
+                                                      folder->filePath(u"MAS"_s));
         QDir().mkpath(pastas.trabalho);
         QDir().mkpath(pastas.mas);
         signing::criarPastas(pastas);

@@ -1,6 +1,8 @@
 #pragma once
 // The central's six record types. Every field is optional; each has a companion
 // `<field>_Specified` that setting the field turns on, and only specified fields are written.
+// A record keeps its texts together in one UTF-8 block (`texts()`, which the response reader
+// sizes) and makes a QString of one only when it is asked for.
 // The member lists are kept once, in the service's (alphabetical) member order, and give both
 // the fields and the table the response reader walks.
 
@@ -21,7 +23,7 @@ template <class R> struct Member {
     Kind kind;
     bool nillable;
     void (*read)(R& record, QUtf8StringView text, const QTimeZone& zone);
-    // Gives `to` the value of `from`, sharing its storage.
+    // Gives `to` the value of `from`, sharing its storage (for the kinds not kept as text).
     void (*copy)(R& to, const R& from);
 };
 
@@ -30,13 +32,14 @@ template <class R> struct Member {
 // Each companion is one bit of `specified_`, so that no padding follows every field.
 #define SONDRELIA_CENTRAL_INDEX(kind, name, nillable) name##_index,
 
+// A text reads as a QString made when it is asked for; the other kinds read as they are held.
 #define SONDRELIA_CENTRAL_FIELD(kind, name, nillable)                                              \
 public:                                                                                            \
-    const ::central::FieldType<::central::Kind::kind>& name() const {                              \
-        return name##_;                                                                            \
+    decltype(auto) name() const {                                                                  \
+        return ::central::fieldValue(name##_, texts_);                                             \
     }                                                                                              \
     void set_##name(::central::FieldType<::central::Kind::kind> value) {                           \
-        name##_ = std::move(value);                                                                \
+        ::central::storeField(name##_, texts_, std::move(value));                                  \
         specified_.set(name##_index);                                                              \
     }                                                                                              \
     bool name##_Specified() const {                                                                \
@@ -44,13 +47,14 @@ public:                                                                         
     }                                                                                              \
                                                                                                    \
 private:                                                                                           \
-    ::central::FieldType<::central::Kind::kind> name##_{};
+    ::central::Stored<::central::Kind::kind> name##_{};
 
 #define SONDRELIA_CENTRAL_MEMBER(kind, name, nillable)                                             \
     {QLatin1StringView(#name), ::central::Kind::kind, nillable,                                    \
      [](Self& record, QUtf8StringView text, const QTimeZone& zone) {                               \
-         record.set_##name(                                                                        \
-             ::central::readValue<::central::Kind::kind>(text, QLatin1StringView(#name), zone));   \
+         ::central::readField<::central::Kind::kind>(record.name##_, record.texts_, text,          \
+                                                     QLatin1StringView(#name), zone);              \
+         record.specified_.set(name##_index);                                                      \
      },                                                                                            \
      [](Self& to, const Self& from) { to.set_##name(from.name()); }},
 
@@ -58,7 +62,9 @@ private:                                                                        
     class type {                                                                                   \
         enum : std::size_t { list(SONDRELIA_CENTRAL_INDEX) memberCount_ };                         \
         std::bitset<memberCount_> specified_;                                                      \
+        ::central::RecordTexts texts_;                                                             \
         list(SONDRELIA_CENTRAL_FIELD) public : static constexpr QLatin1StringView wireName{wire};  \
+        ::central::RecordTexts& texts() { return texts_; }                                         \
         static std::span<const ::central::Member<type>> members() {                                \
             using Self = type;                                                                     \
             static const ::central::Member<type> table[] = {list(SONDRELIA_CENTRAL_MEMBER)};       \

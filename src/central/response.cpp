@@ -81,8 +81,9 @@ struct ResponseReader::Parser {
     bool inRecord = false;
     bool inMember = false;
     bool nil = false;
-    const xmlChar* memberName = nullptr; // interned by the parser for the whole document
-    std::string text;                    // the current member's text, its buffer reused
+    const xmlChar* memberName = nullptr;      // interned by the parser for the whole document
+    const xmlChar* dataContractUri = nullptr; // the namespace's address in the parser's dictionary
+    std::string text;                         // the current member's text, its buffer reused
     std::string faultText;
     bool seenContent = false; // a byte other than XML white space has arrived
 
@@ -103,6 +104,10 @@ struct ResponseReader::Parser {
     void start(const xmlChar* name, const xmlChar* uri, int attributeCount,
                const xmlChar** attributes) {
         ++depth;
+        if (depth == kMember && envelope) {
+            startMember(name, uri, attributeCount, attributes);
+            return;
+        }
         const QLatin1StringView local = latin1(name);
         const QLatin1StringView space = latin1(uri);
         if (depth == kEnvelope) {
@@ -143,16 +148,21 @@ struct ResponseReader::Parser {
                 guarded([this] { visitor.record(); });
             }
             break;
-        case kMember:
-            inMember = inRecord && space == ns::dataContract;
-            if (inMember) {
-                memberName = name;
-                nil = isNil(attributeCount, attributes);
-                text.clear();
-            }
-            break;
         default:
             break; // children of a member are skipped
+        }
+    }
+
+    // Members are most of the elements. The parser hands the namespace out of its dictionary,
+    // where the data-contract namespace has one address, so that a member is told by that address
+    // without comparing the text.
+    void startMember(const xmlChar* name, const xmlChar* uri, int attributeCount,
+                     const xmlChar** attributes) {
+        inMember = inRecord && (uri == dataContractUri || latin1(uri) == ns::dataContract);
+        if (inMember) {
+            memberName = name;
+            nil = isNil(attributeCount, attributes);
+            text.clear();
         }
     }
 
@@ -261,6 +271,9 @@ struct ResponseReader::Parser {
             }
             // No network, no entity substitution, no DTD loading; the parser's size limits stay.
             xmlCtxtUseOptions(context, XML_PARSE_NONET);
+            dataContractUri = xmlDictLookup(
+                context->dict, reinterpret_cast<const xmlChar*>(ns::dataContract.data()),
+                static_cast<int>(ns::dataContract.size()));
         }
         if (!failure) {
             for (int i = 0; i < size && !seenContent; ++i)

@@ -52,14 +52,18 @@ private:
     std::unique_ptr<Parser> parser_;
 };
 
-// Builds records of type R from their members; an unknown member is ignored. A text, date or
-// amount that repeats one of the last few of its member (statuses, kinds, districts, the
-// central's empty date) shares the value an earlier record holds for that same text instead of
-// holding a copy of its own.
+// Builds records of type R from their members; an unknown member is ignored. A record's texts
+// are kept together as they came; a date or amount that repeats one of the last few of its
+// member (the central's empty date, the usual totals) shares the value an earlier record holds
+// for that same text instead of holding a copy of its own.
 template <class R> class RecordBuilder final : public ResultVisitor {
 public:
     void record() override {
+        finishRecord();
         records_.emplace_back();
+        // Records of one answer carry texts of much the same length: room for the last one's and
+        // a quarter more spares growing the block member by member.
+        records_.back().texts().reserve(lastTexts_ + lastTexts_ / 4);
         next_ = 0;
     }
 
@@ -105,13 +109,23 @@ public:
         slot.record = current;
     }
 
-    std::vector<R> take() { return std::move(records_); }
+    std::vector<R> take() {
+        finishRecord();
+        return std::move(records_);
+    }
 
 private:
     static constexpr qsizetype kLongestShared = 64;
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    static bool shared(Kind kind) {
-        return kind == Kind::Text || kind == Kind::DateTime || kind == Kind::Decimal;
+    static bool shared(Kind kind) { return kind == Kind::DateTime || kind == Kind::Decimal; }
+
+    // The room reserved and not used goes back once the record is complete.
+    void finishRecord() {
+        if (records_.empty())
+            return;
+        RecordTexts& texts = records_.back().texts();
+        texts.squeeze();
+        lastTexts_ = texts.size();
     }
     struct Seen {
         std::size_t hash = 0;
@@ -129,6 +143,7 @@ private:
     // Looked up once per answer: finding the zone costs more than a conversion.
     const QTimeZone zone_ = platform::localZone();
     std::size_t next_ = 0;
+    qsizetype lastTexts_ = 0;
 };
 
 // The records of an answer held whole.

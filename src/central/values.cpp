@@ -88,6 +88,13 @@ bool expect(QStringView t, qsizetype& pos, char16_t c) {
 
 } // namespace
 
+TextSlot RecordTexts::add(QUtf8StringView utf8) {
+    const TextSlot slot{static_cast<std::uint32_t>(bytes_.size()),
+                        static_cast<std::uint32_t>(utf8.size())};
+    bytes_.append(utf8.data(), utf8.size());
+    return slot;
+}
+
 ShortText::ShortText(QUtf8StringView utf8) {
     const qsizetype size = utf8.size();
     if (size <= static_cast<qsizetype>(buffer_.size())) {

@@ -4,6 +4,7 @@
 
 #include "db/decimal.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QLatin1StringView>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace central {
 
@@ -30,6 +32,36 @@ template <> struct ValueType<Kind::DateTime> { using type = std::optional<QDateT
 template <> struct ValueType<Kind::Decimal> { using type = std::optional<db::Decimal>; };
 
 template <Kind K> using FieldType = typename ValueType<K>::type;
+
+// Where a text member lies in its record's texts.
+struct TextSlot {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+// The texts of one record, kept together in the UTF-8 they arrived in: one block per record
+// instead of one per member, half the bytes of UTF-16 for the central's mostly ASCII texts, and
+// no conversion until a window or a database asks for the text.
+class RecordTexts {
+public:
+    TextSlot add(QUtf8StringView utf8);
+    QString text(TextSlot slot) const {
+        return QString::fromUtf8(bytes_.constData() + slot.offset, slot.size);
+    }
+    // Room for the texts to come, and the room left over given back once they are all there.
+    void reserve(qsizetype size) { bytes_.reserve(size); }
+    void squeeze() { bytes_.squeeze(); }
+    qsizetype size() const { return bytes_.size(); }
+
+private:
+    QByteArray bytes_;
+};
+
+// How a record stores a field of each kind: texts as their place in the record's texts.
+template <Kind K> struct StoredType { using type = FieldType<K>; };
+template <> struct StoredType<Kind::Text> { using type = TextSlot; };
+template <> struct StoredType<Kind::Guid> { using type = TextSlot; };
+template <Kind K> using Stored = typename StoredType<K>::type;
 
 // Each throws platform::Error (an unreadable answer) naming the member when the text is not of the
 // member's form.
@@ -59,23 +91,39 @@ private:
     QString long_; // used when the text is long or not plain ASCII
 };
 
-// The member's value from its text as it arrived (UTF-8).
+// A field's value: a text is made a QString when it is read.
+template <class T> const T& fieldValue(const T& stored, const RecordTexts&) {
+    return stored;
+}
+inline QString fieldValue(TextSlot stored, const RecordTexts& texts) {
+    return texts.text(stored);
+}
+
+template <class T> void storeField(T& stored, RecordTexts&, T value) {
+    stored = std::move(value);
+}
+inline void storeField(TextSlot& stored, RecordTexts& texts, const QString& value) {
+    stored = texts.add(QUtf8StringView(value.toUtf8()));
+}
+
+// Stores the member's value from its text as it arrived (UTF-8); a text is kept as it came.
 template <Kind K>
-FieldType<K> readValue(QUtf8StringView text, QLatin1StringView member, const QTimeZone& zone) {
+void readField(Stored<K>& stored, RecordTexts& texts, QUtf8StringView text,
+               QLatin1StringView member, const QTimeZone& zone) {
     if constexpr (K == Kind::Text || K == Kind::Guid) {
-        return QString::fromUtf8(text.data(), text.size());
+        stored = texts.add(text);
     } else {
         const ShortText t(text);
         if constexpr (K == Kind::Integer) {
-            return readInteger(t.view(), member);
+            stored = readInteger(t.view(), member);
         } else if constexpr (K == Kind::Long) {
-            return readLong(t.view(), member);
+            stored = readLong(t.view(), member);
         } else if constexpr (K == Kind::Boolean) {
-            return readBoolean(t.view(), member);
+            stored = readBoolean(t.view(), member);
         } else if constexpr (K == Kind::DateTime) {
-            return readDateTime(t.view(), member, zone);
+            stored = readDateTime(t.view(), member, zone);
         } else {
-            return readDecimal(t.view(), member);
+            stored = readDecimal(t.view(), member);
         }
     }
 }

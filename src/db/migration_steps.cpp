@@ -65,6 +65,17 @@ void columnAsText(Connection& local, const QString& table, const QString& column
     }
 }
 
+bool hasDefault(Connection& local, const QString& table, const QString& column) {
+    Transaction read(local);
+    const auto source =
+        scalar(read,
+               QStringLiteral("SELECT RDB$DEFAULT_SOURCE FROM RDB$RELATION_FIELDS "
+                              "WHERE RDB$RELATION_NAME = :TABELA AND RDB$FIELD_NAME = :CAMPO"),
+               {{QStringLiteral("TABELA"), table}, {QStringLiteral("CAMPO"), column}});
+    read.commit();
+    return source && !source->isNull();
+}
+
 } // namespace
 
 void addRequisitionNumbers(Connection& local) {
@@ -120,8 +131,22 @@ void widenOrderNumbers(Connection& local) {
 }
 
 void addFreeActFlag(Connection& local) {
-    TGeral::CriarCampoDAC(QStringLiteral("ATO_GRATUITO"), kPedidos, QStringLiteral("CHAR(1)"),
-                          local);
+    const QString column = QStringLiteral("ATO_GRATUITO");
+    if (TGeral::VersaoFirebird(local) < 3) {
+        TGeral::CriarCampoDAC(column, kPedidos, QStringLiteral("CHAR(1)"), local);
+        return;
+    }
+    // Added required with a default, the column reads "N" in every order already stored without
+    // a write of its rows: the server keeps that value in the table's format for the rows of the
+    // formats before it. Made optional again and without the default, the column is the plain
+    // CHAR(1) of this version, and those rows go on reading "N", which the next step would
+    // otherwise write into every one of them. Each part is checked, so a run killed between them
+    // finishes the others.
+    TGeral::CriarCampoDAC(column, kPedidos, QStringLiteral("CHAR(1) DEFAULT 'N' NOT NULL"), local);
+    const QString alterColumn = QStringLiteral("ALTER TABLE PEDIDOS ALTER ATO_GRATUITO ");
+    local.execute(alterColumn + QStringLiteral("DROP NOT NULL"));
+    if (hasDefault(local, kPedidos, column))
+        local.execute(alterColumn + QStringLiteral("DROP DEFAULT"));
 }
 
 void markOrdersNotFree(Connection& local) {
@@ -133,6 +158,13 @@ void rekeyRequirements(Connection& local) {
     const QString key = QStringLiteral("ID_EXI_KELVO");
     TGeral::CriarCampoDAC(key, kExigencias, QStringLiteral("INTEGER"), local);
     TGeral::CriarGenerator(key, 0, local);
+    // The old key and the other indices go before the numbering, which writes every row, so that
+    // neither the numbering nor the clean-up of the rows it replaced keeps them up to date; they
+    // are built once, from the numbered rows, at the end.
+    TGeral::RemoverConstraint(QStringLiteral("MENSAGENS"), QStringLiteral("FK_MENSAGENS_1"), local);
+    TGeral::DesativarIndices(kExigencias, local);
+    TGeral::RemoverConstraint(kExigencias, QStringLiteral("PK_EXIGENCIAS"), local);
+    TGeral::RemoverIndiceDAC(QStringLiteral("PK_EXIGENCIAS"), local);
     // A run killed while numbering rolls its numbers back but not the values it drew from the
     // generator, which ignores transactions. The numbering is one statement, so the rows are either
     // all numbered or none: the generator starts again from the highest number kept (0 when none).
@@ -147,10 +179,6 @@ void rekeyRequirements(Connection& local) {
                                        "WHERE ID_EXI_KELVO IS NULL"),
                         local);
     TGeral::DefinirNotNull(key, kExigencias, local);
-    TGeral::RemoverConstraint(QStringLiteral("MENSAGENS"), QStringLiteral("FK_MENSAGENS_1"), local);
-    TGeral::DesativarIndices(kExigencias, local);
-    TGeral::RemoverConstraint(kExigencias, QStringLiteral("PK_EXIGENCIAS"), local);
-    TGeral::RemoverIndiceDAC(QStringLiteral("PK_EXIGENCIAS"), local);
     TGeral::CriarChavePrimariaDAC(kExigencias, QStringLiteral("PK_EXIGENCIAS_KELVO"), key, local,
                                   false);
     TGeral::AtivarIndices(kExigencias, local);

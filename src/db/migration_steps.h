@@ -29,7 +29,7 @@ void orderNumbersAsText(Connection& local);
 void addMoreComplements(Connection& local);
 
 // 8 -> 9: the order number and the requisition number become text of 20 in ISO8859_1 whatever
-// they were; PEDIDOS gets the free-act flag.
+// they were; PEDIDOS gets the free-act flag, which reads "N" in the orders already stored.
 void widenOrderNumbers(Connection& local);
 void addFreeActFlag(Connection& local);
 

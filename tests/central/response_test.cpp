@@ -151,6 +151,34 @@ TEST_F(ResponseTest, AMemberRepeatedInOneRecordLeavesOtherRecordsTheirOwnValues)
     EXPECT_EQ(list[1].nu_valor_total(), db::Decimal(15, 1));
 }
 
+TEST_F(ResponseTest, TextsReadBackAsTheyCame) {
+    // Records one after another with texts shorter and longer than the one before, several texts
+    // per record, so that a record's room for its texts is sometimes too small.
+    const QString texts[] = {u"CENTRO"_s,         u"JOSÉ DA CONCEIÇÃO"_s,
+                             QString(),           u"CLAVE \U0001D11E E €"_s,
+                             QString(5000, u'Ç'), u"A"_s};
+    QByteArray records;
+    for (const QString& text : texts)
+        records += "<a:Pedido><a:ds_bairro>" + text.toUtf8() + "</a:ds_bairro><a:nm_busca>" +
+                   text.toUtf8() + "!</a:nm_busca><a:nu_pedido>1</a:nu_pedido><a:tp_logradouro>" +
+                   text.toUtf8() + "</a:tp_logradouro></a:Pedido>";
+    central::ArrayOfPedido list = read(pedidos(records));
+    ASSERT_EQ(list.size(), std::size(texts));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].ds_bairro(), texts[i]) << i;
+        EXPECT_EQ(list[i].nm_busca(), texts[i] + u'!') << i;
+        EXPECT_EQ(list[i].tp_logradouro(), texts[i]) << i;
+        EXPECT_TRUE(list[i].ds_bairro_Specified()) << i;
+    }
+
+    // A copy holds its texts apart from the record it was copied from.
+    central::Pedido2 copy = list[1];
+    copy.set_ds_bairro(u"BOTAFOGO"_s);
+    EXPECT_EQ(copy.ds_bairro(), u"BOTAFOGO"_s);
+    EXPECT_EQ(copy.nm_busca(), u"JOSÉ DA CONCEIÇÃO!"_s);
+    EXPECT_EQ(list[1].ds_bairro(), u"JOSÉ DA CONCEIÇÃO"_s);
+}
+
 TEST_F(ResponseTest, DecimalsWithALongScaleReadExactly) {
     struct Case {
         const char* text;

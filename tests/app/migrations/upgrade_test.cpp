@@ -239,6 +239,53 @@ TEST_F(Upgrade, StepNineKilledWhileNumberingResumesFromOne) {
     }
 }
 
+// An order stored before the free-act flag existed reads "N" after the upgrade, also when a start
+// was killed half-way through adding the flag; an order stored with the flag keeps its "S" or "N",
+// and one stored with it empty gets "N".
+TEST_F(Upgrade, OrdersWithoutTheFreeActFlagReadNo) {
+    const QString added = u"ALTER TABLE PEDIDOS ADD ATO_GRATUITO CHAR(1) DEFAULT 'N' NOT NULL"_s;
+    struct Case {
+        const char* what;
+        int from;
+        QStringList killedRunLeft;
+    } cases[] = {
+        {"from version 8", 8, {}},
+        {"killed after adding the flag", 8, {added}},
+        {"killed before dropping its default",
+         8,
+         {added, u"ALTER TABLE PEDIDOS ALTER ATO_GRATUITO DROP NOT NULL"_s}},
+        {"from version 9, some flags empty and some free", 9, {}},
+    };
+    const testkit::OfficeRows office{.orders = 44, .requirements = 4, .paidEvery = 0};
+    for (const auto& c : cases) {
+        makeLocal(c.from, office);
+        for (const QString& sql : c.killedRunLeft)
+            onLocal(sql);
+        const Rows before = rows();
+        const auto ordersBefore = before.value(u"PEDIDOS"_s);
+        if (c.from == 9) {
+            QStringList flags;
+            for (const auto& order : ordersBefore)
+                flags << order.value(u"ATO_GRATUITO"_s);
+            ASSERT_TRUE(flags.contains(u"<null>"_s) && flags.contains(u"S"_s)) << c.what;
+        }
+
+        expectStartCompletes(before, c.from);
+
+        const auto ordersAfter = rows().value(u"PEDIDOS"_s);
+        ASSERT_EQ(ordersAfter.size(), office.orders) << c.what;
+        for (auto order = ordersAfter.begin(); order != ordersAfter.end(); ++order) {
+            const QString was =
+                ordersBefore.value(order.key()).value(u"ATO_GRATUITO"_s, u"<null>"_s);
+            EXPECT_EQ(order->value(u"ATO_GRATUITO"_s), was == u"<null>"_s ? u"N"_s : was)
+                << c.what << ", order " << order.key().toStdString();
+        }
+        data.reset();
+        QFile::remove(localParams.database);
+        QFile::remove(dir.filePath(u"NOVO.FDB"_s));
+    }
+}
+
 struct BadInput {
     const char* name;
     int version;
