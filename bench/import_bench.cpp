@@ -227,7 +227,7 @@ void MarcarStatusAlone(benchmark::State& state) {
         const auto client = w->client();
         for (int i = 0; i < kOrders; ++i) {
             w->account.SetSecurityHeader(*client);
-            client->marcarStatus(cerp(i), u"EM EXECUÇÃO CARTÓRIO"_s);
+            client->marcarStatus({.id_cerp = cerp(i), .ds_status = u"EM EXECUÇÃO CARTÓRIO"_s});
         }
     }
     perOrder(state);

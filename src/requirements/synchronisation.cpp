@@ -45,7 +45,7 @@ SincronizacaoExigencias::SincronizacaoExigencias(db::Transaction& local, central
 void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
     account_.SetSecurityHeader(service_);
     const central::ArrayOfExigencia exigencias =
-        service_.listarExigencia(servico_, {}, pIdCerp, {}, {}, {}, {});
+        service_.listarExigencia({.id_servico = servico_, .id_cerp = pIdCerp});
     for (const central::Exigencia& exigencia : exigencias) {
         sExigencias_.bind(u"ID_EXIGENCIA"_s, exigencia.id_exigencia())
             .bind(u"ID_CERP"_s, pIdCerp)
@@ -81,7 +81,7 @@ void SincronizacaoExigencias::gravarMensagens(const central::Exigencia& exigenci
                                               const QString& pIdCerp) {
     account_.SetSecurityHeader(service_);
     const central::ArrayOfExigenciaMensagem mensagens = service_.listarExigenciaMensagem(
-        pIdCerp, QString::number(exigencia.nu_exigencia()), {}, {}, {});
+        {.id_cerp = pIdCerp, .nu_exigencia = QString::number(exigencia.nu_exigencia())});
 
     const int idExigencia = exigencia.id_exigencia();
     // The requirement's messages by key; the first row of a key is the one found again.
