@@ -128,11 +128,10 @@ int peakChild(const QString& host, const QString& caFile) {
                                                    nullptr, settings);
     try {
         account.SetSecurityHeader(*client);
-        client->listarPropriedade(u"LISTAR_STATUS_PEDIDO"_s, {}, {});
+        client->listarPropriedade({.propriedade = u"LISTAR_STATUS_PEDIDO"_s});
         const long before = statusKilobytes("VmHWM");
         account.SetSecurityHeader(*client);
-        const central::ArrayOfPedido records =
-            client->listarPedidos(u"123"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+        const central::ArrayOfPedido records = client->listarPedidos({.id_servico = u"123"_s});
         std::printf("%ld %ld %zu\n", before, statusKilobytes("VmHWM"), records.size());
         return 0;
     } catch (const platform::Error& error) {

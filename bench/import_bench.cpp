@@ -283,7 +283,7 @@ void MarcarStatusAlone(benchmark::State& state) {
         const auto client = w->client();
         for (int i = 0; i < kOrders; ++i) {
             w->account.SetSecurityHeader(*client);
-            client->marcarStatus(cerp(i), u"EM EXECUÇÃO CARTÓRIO"_s);
+            client->marcarStatus({.id_cerp = cerp(i), .ds_status = u"EM EXECUÇÃO CARTÓRIO"_s});
         }
     }
     perOrder(state);
@@ -311,7 +311,7 @@ void DurableFloor(benchmark::State& state) {
         rgi.commit();
         for (int i = 0; i < kOrders; ++i) {
             w->account.SetSecurityHeader(*client);
-            client->marcarStatus(cerp(i), u"EM EXECUÇÃO CARTÓRIO"_s);
+            client->marcarStatus({.id_cerp = cerp(i), .ds_status = u"EM EXECUÇÃO CARTÓRIO"_s});
             rgi.start();
             touchRgi.bind(u"N"_s, i).execute();
             rgi.commit();

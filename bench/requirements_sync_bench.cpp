@@ -116,11 +116,12 @@ void CentralCallsAlone(benchmark::State& state) {
         for (int order = 0; order < kOrders; ++order) {
             w.account.SetSecurityHeader(*service);
             const auto requirements =
-                service->listarExigencia(kOffice, {}, cerp(order), {}, {}, {}, {});
+                service->listarExigencia({.id_servico = kOffice, .id_cerp = cerp(order)});
             for (const auto& requirement : requirements) {
                 w.account.SetSecurityHeader(*service);
                 benchmark::DoNotOptimize(service->listarExigenciaMensagem(
-                    cerp(order), QString::number(requirement.nu_exigencia()), {}, {}, {}));
+                    {.id_cerp = cerp(order),
+                     .nu_exigencia = QString::number(requirement.nu_exigencia())}));
             }
         }
     }

@@ -19,8 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -71,7 +69,7 @@ void ClientMarcarStatus(benchmark::State& state) {
         try {
             for (int call = 0; call < kCalls; ++call) {
                 account.SetSecurityHeader(*client);
-                client->marcarStatus(central.cerp, kStatus);
+                client->marcarStatus({.id_cerp = central.cerp, .ds_status = kStatus});
             }
         } catch (const platform::Error& error) {
             state.SkipWithError(error.what());
@@ -93,12 +91,11 @@ void CurlOneConnection(benchmark::State& state) {
     central::Security security;
     security.UsernameToken.Username = kUser;
     security.UsernameToken.Password = kPassword;
-    const std::array parameters{central.cerp, kStatus};
+    const central::MarcarStatus marked{.id_cerp = central.cerp, .ds_status = kStatus};
     QFile envelope(central.dir.filePath(u"envelope.xml"_s));
     QFile config(central.dir.filePath(u"requests.curl"_s));
     if (!envelope.open(QIODevice::WriteOnly) ||
-        envelope.write(central::writeRequest(central::op::marcarStatus, parameters, &security)) <
-            0 ||
+        envelope.write(central::writeRequest(marked.operation, marked.texts(), &security)) < 0 ||
         !config.open(QIODevice::WriteOnly)) {
         state.SkipWithError("cannot write the requests");
         return;

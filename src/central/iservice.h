@@ -1,6 +1,7 @@
 #pragma once
 // The interface of the central's SOAP service.
 
+#include "central/operations.h"
 #include "central/records.h"
 #include "central/security.h"
 
@@ -8,11 +9,17 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <variant>
 
 namespace central {
 
-// Every parameter is text; an empty text is sent as an empty element. Every operation throws
-// platform::Error whose kind says what failed (transport, HTTP status, fault, unreadable answer).
+// The records of one answer, a list of the operation's record type.
+using Answer = std::variant<ArrayOfPedido, ArrayOfRepasse, ArrayOfExigencia,
+                            ArrayOfExigenciaMensagem, ArrayOfRetorno, ArrayOfPropriedadeDominio>;
+
+// Every operation throws platform::Error whose kind says what failed (transport, HTTP status,
+// fault, unreadable answer).
 class IService {
 public:
     virtual ~IService() = default;
@@ -20,52 +27,28 @@ public:
     // The security header of the next call only; that call drops it.
     virtual void setOutgoingHeader(std::unique_ptr<Security> header) = 0;
 
-    virtual ArrayOfPedido listarPedidos(
-        const QString& id_servico, const QString& id_cerp, const QString& ds_pd_status_pedido_ext,
-        const QString& dt_pedido_ini, const QString& dt_pedido_fin, const QString& nu_cpf_cnpj,
-        const QString& nu_requisicao, const QString& tipo_ato, const QString& status_pedido,
-        const QString& dt_status_pedido_inicial, const QString& dt_status_pedido_final,
-        const QString& dt_pagamento_ini, const QString& dt_pagamento_fin) = 0;
-    virtual ArrayOfRepasse listarRepasses(const QString& id_servico,
-                                          const QString& dt_repasse_inicial,
-                                          const QString& dt_repasse_final, const QString& modelo,
-                                          const QString& id_cerp) = 0;
-    virtual ArrayOfRetorno
-    gerarPedido(const QString& nu_cpf_cnpj, const QString& id_servico,
-                const QString& ds_pd_tipo_pedido, const QString& ds_pd_tipo_ato,
-                const QString& ds_pd_tipo_doc, const QString& ds_pd_finalidade,
-                const QString& id_requisicao, const QString& dt_sla, const QString& cd_origem,
-                const QString& nu_rgi, const QString& tp_logradouro, const QString& ds_logradouro,
-                const QString& nu_logradouro, const QString& nu_numero_a,
-                const QString& ds_complemento_a, const QString& nu_numero_b,
-                const QString& ds_complemento_b, const QString& ds_bairro, const QString& nm_busca,
-                const QString& nu_cpf_cnpj_busca, const QString& nm_pai, const QString& nm_mae,
-                const QString& nm_livro, const QString& nu_folha, const QString& nm_natureza_ato,
-                const QString& dt_ato, const QString& ds_obs_ato, const QString& nu_ato,
-                const QString& nu_valor) = 0;
-    virtual ArrayOfRetorno marcarPedidoCartorio(const QString& id_servico, const QString& id_cerp,
-                                                const QString& cd_origem) = 0;
-    virtual ArrayOfRetorno marcarStatus(const QString& id_cerp, const QString& ds_status) = 0;
-    virtual ArrayOfPropriedadeDominio listarPropriedade(const QString& propriedade,
-                                                        const QString& cd_dominio,
-                                                        const QString& id_dominio_pai) = 0;
-    virtual ArrayOfExigencia
-    listarExigencia(const QString& id_servico, const QString& nu_cpf_cnpj, const QString& id_cerp,
-                    const QString& dt_exigencia_ini, const QString& dt_exigencia_fin,
-                    const QString& dt_conclusao_ini, const QString& dt_conclusao_fin) = 0;
-    virtual ArrayOfExigenciaMensagem listarExigenciaMensagem(const QString& id_cerp,
-                                                             const QString& nu_exigencia,
-                                                             const QString& dt_exigencia_inicial,
-                                                             const QString& dt_exigencia_final,
-                                                             const QString& fl_mensagem_lida) = 0;
-    virtual ArrayOfRetorno marcarExigencia(const QString& id_cerp, const QString& ds_exigencia,
-                                           const QString& dt_prazo_conclusao,
-                                           const QString& fl_tp_financeiro,
-                                           const QString& nu_valor) = 0;
-    virtual ArrayOfRetorno cumprirExigencia(const QString& id_cerp,
-                                            const QString& nu_exigencia) = 0;
-    virtual ArrayOfRetorno responderExigencia(const QString& id_cerp, const QString& ds_resposta,
-                                              const QString& nu_exigencia) = 0;
+    // The one call every operation goes through: sends `operation` with its parameters' texts in
+    // the order they are written, and leaves the answer's records in `answer`, which comes in
+    // holding an empty list of the operation's record type.
+    virtual void call(const Operation& operation, std::span<const QString> parameters,
+                      Answer& answer) = 0;
+
+    // One typed call per operation, e.g. `ArrayOfPedido listarPedidos(const ListarPedidos&)`.
+#define SONDRELIA_CENTRAL_TYPED_CALL(type, name, record, parameters)                               \
+    std::vector<record> name(const type& request) {                                                \
+        return send(request);                                                                      \
+    }
+    SONDRELIA_CENTRAL_OPERATIONS(SONDRELIA_CENTRAL_TYPED_CALL)
+#undef SONDRELIA_CENTRAL_TYPED_CALL
+
+private:
+    template <class Request> std::vector<typename Request::Record> send(const Request& request) {
+        using Records = std::vector<typename Request::Record>;
+        Answer answer(std::in_place_type<Records>);
+        const auto texts = request.texts();
+        call(Request::operation, texts, answer);
+        return std::get<Records>(std::move(answer));
+    }
 };
 
 // Builds the client of one action or run (raising when it cannot); the caller keeps it for every

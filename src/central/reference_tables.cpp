@@ -62,7 +62,7 @@ void refresh(db::Connection& local, const CentralAccount& account, SoapComponent
         TGeral::Processando(true, progress + u"..."_s);
         account.SetSecurityHeader(*service);
         const ArrayOfPropriedadeDominio answer =
-            service->listarPropriedade(QString::fromLatin1(list.propriedade), QString(), QString());
+            service->listarPropriedade({.propriedade = QString::fromLatin1(list.propriedade)});
         TGeral::ExecutarSQL(u"DELETE FROM "_s + QString::fromLatin1(list.table), local);
         const auto last = static_cast<qsizetype>(answer.size()) - 1;
         for (qsizetype i = 0; i <= last; ++i) {

@@ -151,7 +151,8 @@ Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunT
         kind->import(run.context, stored.row, false);
     if (order.avisarCentral && shouldMarkStatus()) {
         run.account.SetSecurityHeader(run.service);
-        run.service.marcarStatus(idCerp, central::kStatusEmExecucaoCartorio.toString());
+        run.service.marcarStatus(
+            {.id_cerp = idCerp, .ds_status = central::kStatusEmExecucaoCartorio.toString()});
     }
     storeOutcome(pedido, stored.row,
                  order.status.isEmpty() ? central::kStatusEmExecucaoCartorio.toString()

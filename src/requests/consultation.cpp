@@ -94,8 +94,8 @@ void sincronizarMarcados(const Consulta& consulta, db::Dataset& trabalho,
             continue;
         const QString idCerp = trabalho.value(row, kCerp).toString();
         consulta.janela.account.SetSecurityHeader(*cliente);
-        const central::ArrayOfPedido pedidos = cliente->listarPedidos(
-            consulta.servico, idCerp, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+        const central::ArrayOfPedido pedidos =
+            cliente->listarPedidos({.id_servico = consulta.servico, .id_cerp = idCerp});
         if (pedidos.empty()) {
             if (!faltando)
                 faltando.emplace();

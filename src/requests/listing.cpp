@@ -15,15 +15,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 central::ArrayOfPedido ask(central::IService& client, const ListingQuery& query) {
-    const QString none;
     if (!query.cerp.isEmpty()) {
-        return client.listarPedidos(query.office, query.cerp, none, none, none, none, none, none,
-                                    none, none, none, none, none);
+        return client.listarPedidos({.id_servico = query.office, .id_cerp = query.cerp});
     }
     const QString format = u"yyyy-MM-dd"_s;
-    return client.listarPedidos(query.office, none, none, query.from.toString(format),
-                                query.to.toString(format), none, none, none, none, none, none, none,
-                                none);
+    return client.listarPedidos({.id_servico = query.office,
+                                 .dt_pedido_ini = query.from.toString(format),
+                                 .dt_pedido_fin = query.to.toString(format)});
 }
 
 int fill(const CentralAccess& access, const ListingQuery& query, db::Dataset& mPedidos) {

@@ -14,7 +14,7 @@ bool MarcarStatus(const CentralAccess& access, const QString& CERP, const QStrin
     try {
         const auto client = access.client();
         access.account.SetSecurityHeader(*client);
-        client->marcarStatus(CERP, STATUS);
+        client->marcarStatus({.id_cerp = CERP, .ds_status = STATUS});
         TGeral::Processando(false);
         TGeral::Aviso(u"PROCEDIMENTO REALIZADO COM SUCESSO."_s);
         return true;
@@ -45,7 +45,7 @@ void adjust(const CentralAccess& access) {
         if (cerp.trimmed().isEmpty())
             continue;
         access.account.SetSecurityHeader(*client);
-        client->marcarStatus(cerp, marked);
+        client->marcarStatus({.id_cerp = cerp, .ds_status = marked});
         access.local.execute(
             u"UPDATE PEDIDOS SET DS_PD_STATUS_PEDIDO_EXT=:STATUS WHERE ID_PEDIDO=:ID_PEDIDO"_s,
             {{u"STATUS"_s, marked}, {u"ID_PEDIDO"_s, rows.value(row, u"ID_PEDIDO"_s)}});

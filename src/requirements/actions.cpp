@@ -74,7 +74,8 @@ bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp
         contexto, u"Processando..."_s, true, {},
         [&](db::Transaction& transaction, central::IService& service) {
             contexto.account.SetSecurityHeader(service);
-            service.cumprirExigencia(idCerp, eExigencias.field(u"NUMERO"_s).toString());
+            service.cumprirExigencia(
+                {.id_cerp = idCerp, .nu_exigencia = eExigencias.field(u"NUMERO"_s).toString()});
             // The local key: the central's identifier may repeat on other orders.
             db::Statement concluir(transaction, u"UPDATE EXIGENCIAS SET DT_CONCLUSAO = :HOJE "
                                                 "WHERE ID_EXI_KELVO = :ID_EXI_KELVO"_s);
@@ -119,9 +120,12 @@ bool CadastrarExigencia(const ContextoExigencias& contexto, const QString& idCer
                     [&](db::Transaction& transaction, central::IService& service) {
                         const bool financeiro = valorDigitado(exigencia.valor) != 0;
                         contexto.account.SetSecurityHeader(service);
-                        service.marcarExigencia(idCerp, exigencia.descricao,
-                                                exigencia.dtPrazo.toString(u"yyyy-MM-dd"_s),
-                                                financeiro ? u"1"_s : u"0"_s, exigencia.valor);
+                        service.marcarExigencia(
+                            {.id_cerp = idCerp,
+                             .ds_exigencia = exigencia.descricao,
+                             .dt_prazo_conclusao = exigencia.dtPrazo.toString(u"yyyy-MM-dd"_s),
+                             .fl_tp_financeiro = financeiro ? u"1"_s : u"0"_s,
+                             .nu_valor = exigencia.valor});
                         SincronizarExigencias(transaction, service, contexto.account,
                                               contexto.servico, idCerp);
                     });
@@ -141,7 +145,9 @@ bool ResponderMensagem(const ContextoExigencias& contexto, const QString& idCerp
         contexto, u"Conectando..."_s, true, {},
         [&](db::Transaction& transaction, central::IService& service) {
             contexto.account.SetSecurityHeader(service);
-            service.responderExigencia(idCerp, texto, eExigencias.field(u"NUMERO"_s).toString());
+            service.responderExigencia({.id_cerp = idCerp,
+                                        .ds_resposta = texto,
+                                        .nu_exigencia = eExigencias.field(u"NUMERO"_s).toString()});
             // One moment, to the second, for the key and the stored date and time alike.
             QDateTime momento = platform::now();
             momento.setTime(

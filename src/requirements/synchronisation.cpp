@@ -90,7 +90,7 @@ SincronizacaoExigencias::mensagensGravadas(const QList<int>& idExigencias) {
 void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
     account_.SetSecurityHeader(service_);
     const central::ArrayOfExigencia exigencias =
-        service_.listarExigencia(servico_, {}, pIdCerp, {}, {}, {}, {});
+        service_.listarExigencia({.id_servico = servico_, .id_cerp = pIdCerp});
     if (exigencias.empty())
         return;
     std::vector<central::ArrayOfExigenciaMensagem> respostas;
@@ -98,7 +98,7 @@ void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
     for (const central::Exigencia& exigencia : exigencias) {
         account_.SetSecurityHeader(service_);
         respostas.push_back(service_.listarExigenciaMensagem(
-            pIdCerp, QString::number(exigencia.nu_exigencia()), {}, {}, {}));
+            {.id_cerp = pIdCerp, .nu_exigencia = QString::number(exigencia.nu_exigencia())}));
         if (!idExigencias.contains(exigencia.id_exigencia()))
             idExigencias << exigencia.id_exigencia();
     }

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 namespace central_test {
 namespace {
 
@@ -39,7 +37,7 @@ template <class Call> QString failure(Call call) {
 }
 
 central::ArrayOfPropriedadeDominio statuses(central::CentralClient& client) {
-    return client.listarPropriedade(u"LISTAR_STATUS_PEDIDO"_s, QString(), QString());
+    return client.listarPropriedade({.propriedade = u"LISTAR_STATUS_PEDIDO"_s});
 }
 
 class TransportTest : public CentralTest {
@@ -61,14 +59,13 @@ TEST_F(TransportTest, SendsTheEnvelopeToTheEndpointOfTheWsdl) {
     central::Security security;
     security.UsernameToken.Username = kUser;
     security.UsernameToken.Password = kPassword;
-    const std::array parameters{u"LISTAR_STATUS_PEDIDO"_s, QString(), QString()};
+    const central::ListarPropriedade asked{.propriedade = u"LISTAR_STATUS_PEDIDO"_s};
     const auto requests = central_->requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, u"/Public/Service.svc"_s);
     EXPECT_EQ(requests[0].contentType, u"text/xml; charset=utf-8"_s);
     EXPECT_EQ(requests[0].soapAction, u"\"http://tempuri.org/IService/listarPropriedade\""_s);
-    EXPECT_EQ(requests[0].body,
-              central::writeRequest(central::op::listarPropriedade, parameters, &security));
+    EXPECT_EQ(requests[0].body, central::writeRequest(asked.operation, asked.texts(), &security));
 }
 
 TEST_F(TransportTest, TheSecurityHeaderGoesWithOneCallOnly) {
@@ -195,7 +192,8 @@ TEST_F(TransportTest, FaultsAndUnreadableAnswersFailTheCall) {
     bad.faults.insert(u"marcarStatus"_s, u"Status inválido para o pedido."_s);
     central_->misbehave(bad);
     account_.SetSecurityHeader(*service);
-    const Failed fault = failed([&] { service->marcarStatus(kCerp, u"X"_s); });
+    const Failed fault =
+        failed([&] { service->marcarStatus({.id_cerp = kCerp, .ds_status = u"X"_s}); });
     EXPECT_EQ(fault.kind, platform::ErrorKind::CentralFault);
     EXPECT_EQ(fault.text, u"Status inválido para o pedido."_s);
     account_.SetSecurityHeader(*service);
@@ -232,8 +230,7 @@ TEST_F(TransportTest, AnAnswerAboveTheLimitIsRefused) {
     large.largeListing = 1000;
     central_->misbehave(large);
     account_.SetSecurityHeader(*service);
-    const Failed tooLarge = failed(
-        [&] { service->listarPedidos(kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}); });
+    const Failed tooLarge = failed([&] { service->listarPedidos({.id_servico = kOffice}); });
     EXPECT_EQ(tooLarge.kind, platform::ErrorKind::CentralTransport);
     EXPECT_TRUE(tooLarge.text.contains(u"65536 bytes"_s));
 }
@@ -244,8 +241,7 @@ TEST_F(TransportTest, ALargeListingIsReadWholeAsItArrives) {
     central_->misbehave(large);
     const auto service = client();
     account_.SetSecurityHeader(*service);
-    const central::ArrayOfPedido orders =
-        service->listarPedidos(kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    const central::ArrayOfPedido orders = service->listarPedidos({.id_servico = kOffice});
     ASSERT_EQ(orders.size(), 3000u);
     for (std::size_t i = 0; i < orders.size(); ++i) {
         ASSERT_EQ(orders[i].nu_pedido(), 900000 + static_cast<qint64>(i));
@@ -313,8 +309,9 @@ TEST_F(TransportTest, EveryOperationIsCallable) {
         return operation();
     };
     const auto orders = call([&] {
-        return service->listarPedidos(kOffice, {}, {}, u"2017-05-01"_s, u"2017-05-31"_s, {}, {}, {},
-                                      {}, {}, {}, {}, {});
+        return service->listarPedidos({.id_servico = kOffice,
+                                       .dt_pedido_ini = u"2017-05-01"_s,
+                                       .dt_pedido_fin = u"2017-05-31"_s});
     });
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].nm_busca(), u"JOSÉ DA CONCEIÇÃO"_s);
@@ -322,37 +319,47 @@ TEST_F(TransportTest, EveryOperationIsCallable) {
     EXPECT_EQ(orders[0].dt_ato()->date(), QDate(1899, 12, 31));
     EXPECT_EQ(orders[0].nu_valor_total(), db::Decimal(8731, 2));
 
-    call([&] { return service->marcarStatus(kCerp, u"EM EXECUÇÃO CARTÓRIO"_s); });
+    call([&] {
+        return service->marcarStatus({.id_cerp = kCerp, .ds_status = u"EM EXECUÇÃO CARTÓRIO"_s});
+    });
     EXPECT_EQ(central_->orders()[0].value(u"ds_pd_status_pedido_ext"_s).toString(),
               u"EM EXECUÇÃO CARTÓRIO"_s);
 
     const auto raised = call([&] {
-        return service->marcarExigencia(kCerp, u"JUNTAR RG"_s, u"2017-06-01"_s, u"N"_s, u"0"_s);
+        return service->marcarExigencia({.id_cerp = kCerp,
+                                         .ds_exigencia = u"JUNTAR RG"_s,
+                                         .dt_prazo_conclusao = u"2017-06-01"_s,
+                                         .fl_tp_financeiro = u"N"_s,
+                                         .nu_valor = u"0"_s});
     });
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].nu_exigencia(), 2);
-    call([&] { return service->responderExigencia(kCerp, u"SEGUE RG"_s, u"2"_s); });
-    call([&] { return service->cumprirExigencia(kCerp, u"2"_s); });
+    call([&] {
+        return service->responderExigencia(
+            {.id_cerp = kCerp, .ds_resposta = u"SEGUE RG"_s, .nu_exigencia = u"2"_s});
+    });
+    call([&] { return service->cumprirExigencia({.id_cerp = kCerp, .nu_exigencia = u"2"_s}); });
     const auto requirements =
-        call([&] { return service->listarExigencia(kOffice, {}, kCerp, {}, {}, {}, {}); });
+        call([&] { return service->listarExigencia({.id_servico = kOffice, .id_cerp = kCerp}); });
     ASSERT_EQ(requirements.size(), 2u);
     EXPECT_EQ(requirements[1].ds_exigencia(), u"JUNTAR RG"_s);
     EXPECT_FALSE(requirements[1].dt_conclusao().isEmpty());
-    const auto messages =
-        call([&] { return service->listarExigenciaMensagem(kCerp, u"2"_s, {}, {}, {}); });
+    const auto messages = call([&] {
+        return service->listarExigenciaMensagem({.id_cerp = kCerp, .nu_exigencia = u"2"_s});
+    });
     // The answer opens with the requirement itself, then the reply.
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].ds_mensagem(), u"JUNTAR RG"_s);
     EXPECT_EQ(messages[1].ds_mensagem(), u"SEGUE RG"_s);
     EXPECT_TRUE(messages[1].fl_mensagem_lida_Specified());
 
-    EXPECT_TRUE(call([&] { return service->listarRepasses(kOffice, {}, {}, {}, {}); }).empty());
-    EXPECT_EQ(call([&] { return service->marcarPedidoCartorio(kOffice, kCerp, u"X"_s); }).size(),
+    EXPECT_TRUE(call([&] { return service->listarRepasses({.id_servico = kOffice}); }).empty());
+    EXPECT_EQ(call([&] {
+                  return service->marcarPedidoCartorio(
+                      {.id_servico = kOffice, .id_cerp = kCerp, .cd_origem = u"X"_s});
+              }).size(),
               1u);
-    const auto generated = call([&] {
-        return service->gerarPedido({}, kOffice, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-    });
+    const auto generated = call([&] { return service->gerarPedido({.id_servico = kOffice}); });
     ASSERT_EQ(generated.size(), 1u);
     EXPECT_EQ(generated[0].id_cerp().size(), 36);
     EXPECT_EQ(central_->requests().size(), 10u);
@@ -367,9 +374,7 @@ TEST_F(TransportTest, TheListingComponentSendsTheRewriteAndKeepsItMasked) {
     const auto service = client(&listing);
     account_.SetSecurityHeader(*service);
     // A CERP search text with "string" in it goes out as "arr:string".
-    EXPECT_TRUE(
-        service->listarPedidos(kOffice, u"string"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {})
-            .empty());
+    EXPECT_TRUE(service->listarPedidos({.id_servico = kOffice, .id_cerp = u"string"_s}).empty());
     const QByteArray sent = central_->requests().at(0).body;
     EXPECT_TRUE(
         sent.contains("xmlns:arr=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\""));

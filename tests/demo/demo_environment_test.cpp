@@ -59,7 +59,7 @@ protected:
         const auto client =
             central::GetCentralService(true, parameters().at(1).toString(), nullptr, where(s));
         central::CentralAccount(s.central.user, s.central.password).SetSecurityHeader(*client);
-        return client->listarPedidos(u"123"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+        return client->listarPedidos({.id_servico = u"123"_s});
     }
 
     static inline std::unique_ptr<testkit::TempDir> folder_;
@@ -245,7 +245,7 @@ TEST_F(DemoEnvironmentTest, TheDemoCentralKeepsWhatTheOfficeDidBetweenRuns) {
         const auto client =
             central::GetCentralService(true, parameters().at(1).toString(), nullptr, where(s));
         central::CentralAccount(s.central.user, s.central.password).SetSecurityHeader(*client);
-        client->marcarStatus(cerp, u"EM EXECUÇÃO CARTÓRIO"_s);
+        client->marcarStatus({.id_cerp = cerp, .ds_status = u"EM EXECUÇÃO CARTÓRIO"_s});
     }
     QFile state(stateFile);
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));

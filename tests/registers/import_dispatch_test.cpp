@@ -24,7 +24,8 @@ const QString kUser = QStringLiteral("CARTORIO-RJ");
 
 // The central told that an order is being carried out, under the office's account.
 testkit::CentralCall told(const QString& cerp) {
-    return {u"marcarStatus"_s, {cerp, kEmExecucao}, kUser};
+    return testkit::recorded(central::MarcarStatus{.id_cerp = cerp, .ds_status = kEmExecucao},
+                             kUser);
 }
 
 class Dispatch : public RgiTest {

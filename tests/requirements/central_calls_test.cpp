@@ -38,11 +38,14 @@ central::ArrayOfExigenciaMensagem messages(const QString& stamp) {
 }
 
 CentralCall listed() {
-    return {u"listarExigencia"_s, {kOffice, {}, kCerp, {}, {}, {}, {}}, kUser};
+    return testkit::recorded(central::ListarExigencia{.id_servico = kOffice, .id_cerp = kCerp},
+                             kUser);
 }
 
 CentralCall messagesOf(int numero) {
-    return {u"listarExigenciaMensagem"_s, {kCerp, QString::number(numero), {}, {}, {}}, kUser};
+    return testkit::recorded(
+        central::ListarExigenciaMensagem{.id_cerp = kCerp, .nu_exigencia = QString::number(numero)},
+        kUser);
 }
 
 class CentralCalls : public RequirementsTest {
@@ -123,27 +126,35 @@ TEST_P(ActionCalls, EachActionBuildsOneClientAndMakesExactlyItsCalls) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionCalls,
     ::testing::Values(
-        ActionCase{"Conclusion",
-                   [](const requirements::ContextoExigencias& c, db::Dataset& lista) {
-                       return requirements::ConcluirExigencia(c, kCerp, lista);
-                   },
-                   {{u"cumprirExigencia"_s, {kCerp, u"3"_s}, kUser}}},
+        ActionCase{
+            "Conclusion",
+            [](const requirements::ContextoExigencias& c, db::Dataset& lista) {
+                return requirements::ConcluirExigencia(c, kCerp, lista);
+            },
+            {testkit::recorded(central::CumprirExigencia{.id_cerp = kCerp, .nu_exigencia = u"3"_s},
+                               kUser)}},
         ActionCase{"Reply",
                    [](const requirements::ContextoExigencias& c, db::Dataset& lista) {
                        return requirements::ResponderMensagem(c, kCerp, lista, u"SEGUE O RG."_s);
                    },
-                   {{u"responderExigencia"_s, {kCerp, u"SEGUE O RG."_s, u"3"_s}, kUser}}},
-        ActionCase{"NewRequirementRaised",
-                   [](const requirements::ContextoExigencias& c, db::Dataset&) {
-                       return requirements::CadastrarExigencia(
-                           c, kCerp,
-                           {QDate(2017, 1, 5), QDate(2024, 3, 5), u"1.234,56"_s, u"JUNTAR CPF"_s});
-                   },
-                   {{u"marcarExigencia"_s,
-                     {kCerp, u"JUNTAR CPF"_s, u"2024-03-05"_s, u"1"_s, u"1.234,56"_s},
-                     kUser},
-                    listed(),
-                    messagesOf(3)}},
+                   {testkit::recorded(central::ResponderExigencia{.id_cerp = kCerp,
+                                                                  .ds_resposta = u"SEGUE O RG."_s,
+                                                                  .nu_exigencia = u"3"_s},
+                                      kUser)}},
+        ActionCase{
+            "NewRequirementRaised",
+            [](const requirements::ContextoExigencias& c, db::Dataset&) {
+                return requirements::CadastrarExigencia(
+                    c, kCerp,
+                    {QDate(2017, 1, 5), QDate(2024, 3, 5), u"1.234,56"_s, u"JUNTAR CPF"_s});
+            },
+            {testkit::recorded(central::MarcarExigencia{.id_cerp = kCerp,
+                                                        .ds_exigencia = u"JUNTAR CPF"_s,
+                                                        .dt_prazo_conclusao = u"2024-03-05"_s,
+                                                        .fl_tp_financeiro = u"1"_s,
+                                                        .nu_valor = u"1.234,56"_s},
+                               kUser),
+             listed(), messagesOf(3)}},
         ActionCase{"OrderSynchronised",
                    [](const requirements::ContextoExigencias& c, db::Dataset&) {
                        return requirements::SincronizarExigenciasDoPedido(c, kCerp);
@@ -155,9 +166,12 @@ TEST_F(CentralCalls, ARefusedNewRequirementIsNotSynchronisedAndNothingIsKept) {
     central.fail(u"marcarExigencia"_s, u"PRAZO INVÁLIDO"_s);
     EXPECT_FALSE(requirements::CadastrarExigencia(
         gravado(), kCerp, {QDate(2017, 1, 5), QDate(2017, 1, 1), {}, u"JUNTAR CPF"_s}));
-    EXPECT_EQ(central.calls(), (Calls{{u"marcarExigencia"_s,
-                                       {kCerp, u"JUNTAR CPF"_s, u"2017-01-01"_s, u"0"_s, {}},
-                                       kUser}}));
+    EXPECT_EQ(central.calls(), Calls{testkit::recorded(
+                                   central::MarcarExigencia{.id_cerp = kCerp,
+                                                            .ds_exigencia = u"JUNTAR CPF"_s,
+                                                            .dt_prazo_conclusao = u"2017-01-01"_s,
+                                                            .fl_tp_financeiro = u"0"_s},
+                                   kUser)});
     EXPECT_EQ(ui.messageTexts(), QStringList{u"ERRO: PRAZO INVÁLIDO"_s});
     EXPECT_EQ(contar(u"EXIGENCIAS"_s), 0);
 }

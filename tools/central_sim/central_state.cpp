@@ -7,6 +7,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <variant>
 
 namespace central_sim {
 
@@ -62,17 +65,15 @@ QString centralAmount(const QString& sent) {
     return QString::number(value, 'f', 2);
 }
 
-QJsonObject retorno(int code, const QString& message, const QString& idCerp) {
-    return {{u"cd_ret"_s, code}, {u"ds_ret"_s, message}, {u"id_cerp"_s, idCerp}};
+template <class Predicate>
+std::vector<QJsonObject> keep(const std::vector<QJsonObject>& list, Predicate predicate) {
+    std::vector<QJsonObject> kept;
+    std::copy_if(list.begin(), list.end(), std::back_inserter(kept), predicate);
+    return kept;
 }
 
-const central::Operation* operationNamed(const QString& name) {
-    for (const central::Operation& operation : central::op::all) {
-        if (operation.name == name) {
-            return &operation;
-        }
-    }
-    return nullptr;
+QJsonObject retorno(int code, const QString& message, const QString& idCerp) {
+    return {{u"cd_ret"_s, code}, {u"ds_ret"_s, message}, {u"id_cerp"_s, idCerp}};
 }
 
 } // namespace
@@ -96,132 +97,35 @@ Answer CentralState::handle(const SoapRequest& request, int largeListing) {
     if (request.username != username_ || request.password != password_) {
         return {500, writeFault(u"Client"_s, u"Usuário ou senha inválidos."_s)};
     }
-    const central::Operation* operation = operationNamed(request.operation);
-    if (!operation) {
-        return {500, writeFault(u"Client"_s, u"Operação desconhecida: "_s + request.operation)};
-    }
     try {
-        return {200, writeAnswer(*operation, run(*operation, request, largeListing))};
+        return std::visit(
+            [&](const auto& typed) -> Answer {
+                using Typed = std::decay_t<decltype(typed)>;
+                if constexpr (std::is_same_v<Typed, std::monostate>) {
+                    return {500, writeFault(u"Client"_s,
+                                            u"Operação desconhecida: "_s + request.operation)};
+                } else if constexpr (std::is_same_v<Typed, central::ListarPedidos>) {
+                    // Only a listing of orders is ever asked to be large.
+                    return {200, writeAnswer(typed.operation, run(typed, largeListing))};
+                } else {
+                    return {200, writeAnswer(typed.operation, run(typed))};
+                }
+            },
+            request.typed);
     } catch (const Refusal& refusal) {
         return {500, writeFault(u"Server"_s, refusal.text)};
     }
 }
 
-std::vector<QJsonObject> CentralState::run(const central::Operation& operation,
-                                           const SoapRequest& request, int largeListing) {
-    const auto parameter = [&](const char* name) {
-        return request.parameters.value(QString::fromLatin1(name));
-    };
-    const auto keep = [](const std::vector<QJsonObject>& list, auto predicate) {
-        std::vector<QJsonObject> kept;
-        std::copy_if(list.begin(), list.end(), std::back_inserter(kept), predicate);
-        return kept;
-    };
-    const QString idCerp = parameter("id_cerp");
-    const QString name = operation.name;
-
-    if (name == u"listarPedidos") {
-        return listarPedidos(request, largeListing);
-    }
-    if (name == u"listarRepasses") {
-        return keep(transfers_, [&](const QJsonObject& r) {
-            return text(r, u"id_servico"_s) == parameter("id_servico") &&
-                   (idCerp.isEmpty() || text(r, u"id_cerp"_s) == idCerp);
-        });
-    }
-    if (name == u"listarPropriedade") {
-        const auto found = domains_.find(parameter("propriedade"));
-        return found == domains_.end() ? std::vector<QJsonObject>() : found->second;
-    }
-    if (name == u"listarExigencia") {
-        return keep(requirements_, [&](const QJsonObject& r) {
-            return (parameter("id_servico").isEmpty() ||
-                    text(r, u"id_servico"_s) == parameter("id_servico")) &&
-                   (idCerp.isEmpty() || text(r, u"id_cerp"_s) == idCerp);
-        });
-    }
-    if (name == u"listarExigenciaMensagem") {
-        return listarExigenciaMensagem(idCerp, parameter("nu_exigencia"));
-    }
-    if (name == u"gerarPedido") {
-        const QString newCerp = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QJsonObject created;
-        for (const auto parameterName : operation.parameters) {
-            created.insert(parameterName, request.parameters.value(parameterName));
-        }
-        created.insert(u"id_cerp"_s, newCerp);
-        created.insert(u"id_servico"_s, parameter("id_servico").toInt());
-        created.insert(u"ds_pd_status_pedido_ext"_s, u"AGUARDANDO PAGAMENTO"_s);
-        orders_.push_back(created);
-        return {retorno(0, u"PEDIDO GERADO"_s, newCerp)};
-    }
-    if (name == u"marcarPedidoCartorio") {
-        order(idCerp).insert(u"cd_origem"_s, parameter("cd_origem"));
-        return {retorno(0, u"PEDIDO MARCADO"_s, idCerp)};
-    }
-    if (name == u"marcarStatus") {
-        QJsonObject& marked = order(idCerp);
-        marked.insert(u"ds_pd_status_pedido_ext"_s, parameter("ds_status"));
-        marked.insert(u"dt_status"_s,
-                      QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s));
-        return {retorno(0, u"STATUS ALTERADO"_s, idCerp)};
-    }
-    if (name == u"marcarExigencia") {
-        const QJsonObject& owner = order(idCerp);
-        int number = 0;
-        int id = 0;
-        for (const QJsonObject& r : requirements_) {
-            id = std::max(id, r.value(u"id_exigencia"_s).toInt());
-            if (text(r, u"id_cerp"_s) == idCerp) {
-                number = std::max(number, r.value(u"nu_exigencia"_s).toInt());
-            }
-        }
-        const bool financial = parameter("fl_tp_financeiro") == u"1";
-        const QString deadline = centralDate(parameter("dt_prazo_conclusao"));
-        const QString amount = financial ? centralAmount(parameter("nu_valor")) : u"0"_s;
-        requirements_.push_back({{u"ds_exigencia"_s, parameter("ds_exigencia")},
-                                 {u"dt_exigencia"_s, stamp()},
-                                 {u"dt_prazo_conclusao"_s, deadline},
-                                 {u"id_cerp"_s, idCerp},
-                                 {u"id_exigencia"_s, id + 1},
-                                 {u"id_pedido"_s, owner.value(u"nu_pedido"_s).toInt()},
-                                 {u"id_servico"_s, owner.value(u"id_servico"_s)},
-                                 {u"nu_exigencia"_s, number + 1},
-                                 {u"vl_transacao"_s, amount}});
-        QJsonObject answer = retorno(0, u"EXIGÊNCIA REGISTRADA"_s, idCerp);
-        answer.insert(u"id_exigencia"_s, id + 1);
-        answer.insert(u"nu_exigencia"_s, number + 1);
-        return {answer};
-    }
-    if (name == u"cumprirExigencia") {
-        requirement(idCerp, parameter("nu_exigencia")).insert(u"dt_conclusao"_s, stamp());
-        return {retorno(0, u"EXIGÊNCIA CUMPRIDA"_s, idCerp)};
-    }
-    // responderExigencia
-    const QJsonObject& answered = requirement(idCerp, parameter("nu_exigencia"));
-    messages_.push_back({{u"ds_mensagem"_s, parameter("ds_resposta")},
-                         {u"ds_nome_origem"_s, u"CARTÓRIO"_s},
-                         {u"dt_mensagem"_s, stamp()},
-                         {u"fl_mensagem_lida"_s, false},
-                         {u"id_exigencia"_s, answered.value(u"id_exigencia"_s)},
-                         {u"id_cerp"_s, idCerp},
-                         {u"nu_exigencia"_s, answered.value(u"nu_exigencia"_s)}});
-    return {retorno(0, u"RESPOSTA REGISTRADA"_s, idCerp)};
-}
-
-std::vector<QJsonObject> CentralState::listarPedidos(const SoapRequest& request,
-                                                     int largeListing) const {
-    const QString office = request.parameters.value(u"id_servico"_s);
-    const QString idCerp = request.parameters.value(u"id_cerp"_s);
-    const QString status = request.parameters.value(u"ds_pd_status_pedido_ext"_s);
-    const QString from = request.parameters.value(u"dt_pedido_ini"_s);
-    const QString to = request.parameters.value(u"dt_pedido_fin"_s);
+std::vector<QJsonObject> CentralState::run(const central::ListarPedidos& request,
+                                           int largeListing) const {
     std::vector<QJsonObject> found;
     for (const QJsonObject& r : orders_) {
-        if (text(r, u"id_servico"_s) == office &&
-            (idCerp.isEmpty() || text(r, u"id_cerp"_s) == idCerp) &&
-            (status.isEmpty() || text(r, u"ds_pd_status_pedido_ext"_s) == status) &&
-            within(text(r, u"dt_pedido"_s), from, to)) {
+        if (text(r, u"id_servico"_s) == request.id_servico &&
+            (request.id_cerp.isEmpty() || text(r, u"id_cerp"_s) == request.id_cerp) &&
+            (request.ds_pd_status_pedido_ext.isEmpty() ||
+             text(r, u"ds_pd_status_pedido_ext"_s) == request.ds_pd_status_pedido_ext) &&
+            within(text(r, u"dt_pedido"_s), request.dt_pedido_ini, request.dt_pedido_fin)) {
             found.push_back(r);
         }
     }
@@ -239,8 +143,100 @@ std::vector<QJsonObject> CentralState::listarPedidos(const SoapRequest& request,
     return many;
 }
 
-std::vector<QJsonObject> CentralState::listarExigenciaMensagem(const QString& idCerp,
-                                                               const QString& number) const {
+std::vector<QJsonObject> CentralState::run(const central::ListarRepasses& request) const {
+    return keep(transfers_, [&](const QJsonObject& r) {
+        return text(r, u"id_servico"_s) == request.id_servico &&
+               (request.id_cerp.isEmpty() || text(r, u"id_cerp"_s) == request.id_cerp);
+    });
+}
+
+std::vector<QJsonObject> CentralState::run(const central::GerarPedido& request) {
+    const QString newCerp = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QJsonObject created;
+    const auto texts = request.texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        created.insert(request.operation.parameters[i], texts[i]);
+    }
+    created.insert(u"id_cerp"_s, newCerp);
+    created.insert(u"id_servico"_s, request.id_servico.toInt());
+    created.insert(u"ds_pd_status_pedido_ext"_s, u"AGUARDANDO PAGAMENTO"_s);
+    orders_.push_back(created);
+    return {retorno(0, u"PEDIDO GERADO"_s, newCerp)};
+}
+
+std::vector<QJsonObject> CentralState::run(const central::MarcarPedidoCartorio& request) {
+    order(request.id_cerp).insert(u"cd_origem"_s, request.cd_origem);
+    return {retorno(0, u"PEDIDO MARCADO"_s, request.id_cerp)};
+}
+
+std::vector<QJsonObject> CentralState::run(const central::MarcarStatus& request) {
+    QJsonObject& marked = order(request.id_cerp);
+    marked.insert(u"ds_pd_status_pedido_ext"_s, request.ds_status);
+    marked.insert(u"dt_status"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s));
+    return {retorno(0, u"STATUS ALTERADO"_s, request.id_cerp)};
+}
+
+std::vector<QJsonObject> CentralState::run(const central::ListarPropriedade& request) const {
+    const auto found = domains_.find(request.propriedade);
+    return found == domains_.end() ? std::vector<QJsonObject>() : found->second;
+}
+
+std::vector<QJsonObject> CentralState::run(const central::ListarExigencia& request) const {
+    return keep(requirements_, [&](const QJsonObject& r) {
+        return (request.id_servico.isEmpty() || text(r, u"id_servico"_s) == request.id_servico) &&
+               (request.id_cerp.isEmpty() || text(r, u"id_cerp"_s) == request.id_cerp);
+    });
+}
+
+std::vector<QJsonObject> CentralState::run(const central::MarcarExigencia& request) {
+    const QString& idCerp = request.id_cerp;
+    const QJsonObject& owner = order(idCerp);
+    int number = 0;
+    int id = 0;
+    for (const QJsonObject& r : requirements_) {
+        id = std::max(id, r.value(u"id_exigencia"_s).toInt());
+        if (text(r, u"id_cerp"_s) == idCerp) {
+            number = std::max(number, r.value(u"nu_exigencia"_s).toInt());
+        }
+    }
+    const bool financial = request.fl_tp_financeiro == u"1";
+    const QString deadline = centralDate(request.dt_prazo_conclusao);
+    const QString amount = financial ? centralAmount(request.nu_valor) : u"0"_s;
+    requirements_.push_back({{u"ds_exigencia"_s, request.ds_exigencia},
+                             {u"dt_exigencia"_s, stamp()},
+                             {u"dt_prazo_conclusao"_s, deadline},
+                             {u"id_cerp"_s, idCerp},
+                             {u"id_exigencia"_s, id + 1},
+                             {u"id_pedido"_s, owner.value(u"nu_pedido"_s).toInt()},
+                             {u"id_servico"_s, owner.value(u"id_servico"_s)},
+                             {u"nu_exigencia"_s, number + 1},
+                             {u"vl_transacao"_s, amount}});
+    QJsonObject answer = retorno(0, u"EXIGÊNCIA REGISTRADA"_s, idCerp);
+    answer.insert(u"id_exigencia"_s, id + 1);
+    answer.insert(u"nu_exigencia"_s, number + 1);
+    return {answer};
+}
+
+std::vector<QJsonObject> CentralState::run(const central::CumprirExigencia& request) {
+    requirement(request.id_cerp, request.nu_exigencia).insert(u"dt_conclusao"_s, stamp());
+    return {retorno(0, u"EXIGÊNCIA CUMPRIDA"_s, request.id_cerp)};
+}
+
+std::vector<QJsonObject> CentralState::run(const central::ResponderExigencia& request) {
+    const QJsonObject& answered = requirement(request.id_cerp, request.nu_exigencia);
+    messages_.push_back({{u"ds_mensagem"_s, request.ds_resposta},
+                         {u"ds_nome_origem"_s, u"CARTÓRIO"_s},
+                         {u"dt_mensagem"_s, stamp()},
+                         {u"fl_mensagem_lida"_s, false},
+                         {u"id_exigencia"_s, answered.value(u"id_exigencia"_s)},
+                         {u"id_cerp"_s, request.id_cerp},
+                         {u"nu_exigencia"_s, answered.value(u"nu_exigencia"_s)}});
+    return {retorno(0, u"RESPOSTA REGISTRADA"_s, request.id_cerp)};
+}
+
+std::vector<QJsonObject> CentralState::run(const central::ListarExigenciaMensagem& request) const {
+    const QString& idCerp = request.id_cerp;
+    const QString& number = request.nu_exigencia;
     // Each requirement's answer opens with the requirement itself, as raised, before the
     // messages exchanged on it, in the order they came.
     std::vector<QJsonObject> found;

@@ -34,11 +34,18 @@ public:
     const std::vector<QJsonObject>& messages() const { return messages_; }
 
 private:
-    std::vector<QJsonObject> run(const central::Operation& operation, const SoapRequest& request,
-                                 int largeListing);
-    std::vector<QJsonObject> listarPedidos(const SoapRequest& request, int largeListing) const;
-    std::vector<QJsonObject> listarExigenciaMensagem(const QString& idCerp,
-                                                     const QString& number) const;
+    // What each operation answers.
+    std::vector<QJsonObject> run(const central::ListarPedidos& request, int largeListing) const;
+    std::vector<QJsonObject> run(const central::ListarRepasses& request) const;
+    std::vector<QJsonObject> run(const central::GerarPedido& request);
+    std::vector<QJsonObject> run(const central::MarcarPedidoCartorio& request);
+    std::vector<QJsonObject> run(const central::MarcarStatus& request);
+    std::vector<QJsonObject> run(const central::ListarPropriedade& request) const;
+    std::vector<QJsonObject> run(const central::ListarExigencia& request) const;
+    std::vector<QJsonObject> run(const central::ListarExigenciaMensagem& request) const;
+    std::vector<QJsonObject> run(const central::MarcarExigencia& request);
+    std::vector<QJsonObject> run(const central::CumprirExigencia& request);
+    std::vector<QJsonObject> run(const central::ResponderExigencia& request);
     QJsonObject& order(const QString& idCerp);
     QJsonObject& requirement(const QString& idCerp, const QString& number);
 

@@ -68,6 +68,17 @@ QString defaultOf(central::Kind kind) {
     return kind == central::Kind::Boolean ? u"false"_s : u"0"_s;
 }
 
+#define SONDRELIA_SIM_FIELD(name) .name = request.parameters.value(QLatin1StringView(#name)),
+#define SONDRELIA_SIM_TYPED(type, name, record, parameters)                                        \
+    if (request.operation == QLatin1StringView(#name)) {                                           \
+        return central::type{parameters(SONDRELIA_SIM_FIELD)};                                     \
+    }
+
+TypedRequest typedRequest(const SoapRequest& request) {
+    SONDRELIA_CENTRAL_OPERATIONS(SONDRELIA_SIM_TYPED)
+    return std::monostate();
+}
+
 void readSecurity(QXmlStreamReader& xml, SoapRequest& request) {
     request.hasSecurity = true;
     while (xml.readNextStartElement()) {
@@ -122,6 +133,7 @@ std::optional<SoapRequest> readRequest(const QByteArray& body) {
     if (xml.hasError() || request.operation.isEmpty()) {
         return std::nullopt;
     }
+    request.typed = typedRequest(request);
     return request;
 }
 

@@ -10,13 +10,22 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace central_sim {
 
+#define SONDRELIA_SIM_REQUEST_TYPE(type, name, record, parameters) , central::type
+
+// The typed request of one of the contract's operations; monostate for a name the contract does
+// not know.
+using TypedRequest =
+    std::variant<std::monostate SONDRELIA_CENTRAL_OPERATIONS(SONDRELIA_SIM_REQUEST_TYPE)>;
+
 struct SoapRequest {
     QString operation;
     QMap<QString, QString> parameters;
+    TypedRequest typed; // made from the parameters by name; one that is missing is empty
     bool hasSecurity = false;
     QString username;
     QString password;

@@ -25,7 +25,7 @@ bool centralAnswers(Tdm& dm, QString& error) {
     try {
         const auto client = centralAccess(dm, dm.soapComponent).client();
         dm.SetSecurityHeader(*client);
-        client->listarPropriedade(u"LISTAR_STATUS_PEDIDO"_s, QString(), QString());
+        client->listarPropriedade({.propriedade = u"LISTAR_STATUS_PEDIDO"_s});
         return true;
     } catch (const std::exception& e) {
         error = platform::errorText(e);
