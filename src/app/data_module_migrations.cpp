@@ -10,7 +10,7 @@
 #include "db/migration_steps.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/location.h"
 #include "platform/system_info.h"
 #include "registers/fee_table.h"
@@ -29,14 +29,13 @@ QString location(const db::Connection& connection) {
 }
 
 // The error of a step, with the database and the versions it was going between.
-QString stepFailure(const db::Connection& local, int version, const QString& error) {
+QString stepFailure(const db::Connection& local, int version) {
     return QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR O BANCO DE DADOS SONDRELIA (%1) DA VERSÃO "
                           "%2 PARA A VERSÃO %3.\r\rNADA FOI PERDIDO: A ATUALIZAÇÃO SERÁ RETOMADA "
-                          "NO PRÓXIMO INÍCIO DO SISTEMA.\r\rERRO: %4")
+                          "NO PRÓXIMO INÍCIO DO SISTEMA.")
         .arg(location(local))
         .arg(version)
-        .arg(version + 1)
-        .arg(error);
+        .arg(version + 1);
 }
 
 } // namespace
@@ -167,8 +166,7 @@ bool Tdm::AtualizarBancoLocal() {
             MudarVersao(12);
         }
     } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(stepFailure(FDCertidao, vVersaoAtual, platform::errorText(e)));
+        platform::avisarErro(stepFailure(FDCertidao, vVersaoAtual), e);
         return false;
     }
     if (terminated)

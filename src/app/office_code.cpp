@@ -3,8 +3,8 @@
 #include "app/data_module.h"
 #include "app/login.h"
 #include "platform/dialogs.h"
+#include "platform/error_report.h"
 #include "platform/text.h"
-#include "ui/error_report.h"
 
 bool MudarCodigoServentia(Tdm& dm) {
     const QString senha =
@@ -33,16 +33,19 @@ bool MudarCodigoServentia(Tdm& dm) {
         return false;
     }
     // The office's own row, by its key; other offices' rows stay as they are.
-    return ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL ALTERAR O CÓDIGO DA SERVENTIA!"), [&] {
-        db::Transaction write(dm.FDGerencial);
-        db::Statement update(
-            write, QStringLiteral("UPDATE SERVENTIA SET CODIGO = :NOVO WHERE CODIGO = :ATUAL"));
-        update.bind(QStringLiteral("NOVO"), novo).bind(QStringLiteral("ATUAL"), atual).execute();
-        if (update.affectedRows() == 0)
-            throw db::Error(QStringLiteral("A SERVENTIA DE CÓDIGO %1 NÃO ESTÁ MAIS NO KELVO "
-                                           "GERENCIAL; NADA FOI ALTERADO.")
-                                .arg(atual.toString()));
-        write.commit();
-        dm.reloadOffice(novo);
-    });
+    return platform::guarded(
+        QStringLiteral("NÃO FOI POSSÍVEL ALTERAR O CÓDIGO DA SERVENTIA!"), [&] {
+            db::Transaction write(dm.FDGerencial);
+            db::Statement update(
+                write, QStringLiteral("UPDATE SERVENTIA SET CODIGO = :NOVO WHERE CODIGO = :ATUAL"));
+            update.bind(QStringLiteral("NOVO"), novo)
+                .bind(QStringLiteral("ATUAL"), atual)
+                .execute();
+            if (update.affectedRows() == 0)
+                throw db::Error(QStringLiteral("A SERVENTIA DE CÓDIGO %1 NÃO ESTÁ MAIS NO KELVO "
+                                               "GERENCIAL; NADA FOI ALTERADO.")
+                                    .arg(atual.toString()));
+            write.commit();
+            dm.reloadOffice(novo);
+        });
 }

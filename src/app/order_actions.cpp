@@ -5,7 +5,8 @@
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
+#include "platform/processing_shown.h"
 #include "registers/import_dispatch.h"
 #include "requests/listing.h"
 #include "requests/period.h"
@@ -76,19 +77,16 @@ bool ConferirComCentral(Tdm& dm, central::SoapComponent& HTTPRIO, const QDate& f
     if (!requests::periodoValido(from, to))
         return false;
     db::Dataset faltantes;
-    TGeral::Processando(true, u"Conectando..."_s);
-    TGeral::ProcessarMensagens();
-    try {
-        const auto client = centralAccess(dm, HTTPRIO).client();
-        faltantes = requests::PedidosSemRegistro(*client, dm.centralAccount, dm.codigoServentia(),
-                                                 from, to, dm.FDCertidao);
-    } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(u"NÃO FOI POSSÍVEL CONFERIR COM A CENTRAL!\r\rERRO: "_s +
-                      platform::errorText(e));
-        return false;
+    {
+        const platform::ProcessingShown processing(u"Conectando..."_s);
+        TGeral::ProcessarMensagens();
+        if (!platform::guarded(u"NÃO FOI POSSÍVEL CONFERIR COM A CENTRAL!"_s, [&] {
+                const auto client = centralAccess(dm, HTTPRIO).client();
+                faltantes = requests::PedidosSemRegistro(
+                    *client, dm.centralAccount, dm.codigoServentia(), from, to, dm.FDCertidao);
+            }))
+            return false;
     }
-    TGeral::Processando(false);
     if (encontrados)
         encontrados(faltantes);
     if (faltantes.isEmpty()) {

@@ -6,12 +6,12 @@
 #include "db/location_params.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/ini_file.h"
 #include "platform/installation_folder.h"
 #include "platform/library_files.h"
 #include "platform/marker_files.h"
 #include "platform/system_info.h"
-#include "ui/error_report.h"
 
 #include <QFileInfo>
 
@@ -66,8 +66,7 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
     try {
         vMaquina = TGeral::NomeComputador();
     } catch (const std::exception& e) {
-        TGeral::Aviso(QStringLiteral("ERRO: ") + platform::errorText(e) +
-                      QStringLiteral("\r\rCÓDIGO: 001"));
+        platform::avisarErro({}, platform::errorText(e) + QStringLiteral("\r\rCÓDIGO: 001"));
         vMaquina.clear();
     }
 
@@ -84,9 +83,8 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         connectTo(FDCertidao, config, configPath, QStringLiteral("SONDRELIA"), settings.adminUser,
                   password);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
-                                     "SONDRELIA!\r\rERRO: ") +
-                      e.text());
+        platform::avisarErro(
+            QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS SONDRELIA!"), e);
         terminated = true;
         return;
     }
@@ -100,10 +98,10 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         const double rate = aliquota.isNull() ? 0.0 : aliquota.toDouble();
         vAliquotaISS = rate > 0 ? rate / 100 : 0;
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
-                                     "GERENCIAL!\r\rVERIFIQUE SE O \"KELVO GERENCIAL\" ESTÁ "
-                                     "ATUALIZADO.\r\rERRO: ") +
-                      e.text());
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
+                                            "GERENCIAL!\r\rVERIFIQUE SE O \"KELVO GERENCIAL\" ESTÁ "
+                                            "ATUALIZADO."),
+                             e);
         terminated = true;
         return;
     }
@@ -114,9 +112,9 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         vVersaoAtual =
             eParametros.isEmpty() ? 0 : eParametros.field(QStringLiteral("VERSAO")).toInt();
     } catch (const platform::Error& e) {
-        ui::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
-                                      "SONDRELIA!"),
-                       e);
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
+                                            "SONDRELIA!"),
+                             e);
         terminated = true;
         return;
     }
@@ -136,9 +134,8 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
         // 11. This workstation's row.
         registerWorkstation(*this);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL REGISTRAR ESTA ESTAÇÃO DE TRABALHO!\r\r"
-                                     "ERRO: ") +
-                      e.text());
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL REGISTRAR ESTA ESTAÇÃO DE TRABALHO!"),
+                             e);
         terminated = true;
         return;
     }
@@ -148,9 +145,8 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
     try {
         db::AjustarBancoLocal(FDCertidao);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL AJUSTAR O BANCO DE DADOS "
-                                     "SONDRELIA.\r\rERRO: ") +
-                      e.text());
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL AJUSTAR O BANCO DE DADOS SONDRELIA."),
+                             e);
     }
 
     // 12. Labels.

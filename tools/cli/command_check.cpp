@@ -8,6 +8,7 @@
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/internet.h"
 
 #include <QJsonArray>
@@ -29,7 +30,7 @@ bool centralAnswers(Tdm& dm, QString& error) {
         return true;
     } catch (const std::exception& e) {
         error = platform::errorText(e);
-        TGeral::Aviso(u"ERRO: "_s + error);
+        platform::avisarErro({}, error);
         return false;
     }
 }

@@ -4,8 +4,7 @@
 
 #include "app/data_module.h"
 #include "app/order_actions.h"
-#include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
 
@@ -35,7 +34,7 @@ bool consultarCerps(Tdm& dm, const Command& command, db::Dataset& eConsulta) {
     try {
         requests::ConsultarCerps(dm.FDCertidao, command.cerps, eConsulta);
     } catch (const std::exception& e) {
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+        platform::avisarErro({}, e);
         return false;
     }
     QStringList missing;

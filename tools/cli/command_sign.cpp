@@ -6,6 +6,7 @@
 #include "app/data_module.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "signing/folders.h"
 #include "signing/token.h"
 
@@ -48,7 +49,7 @@ std::variant<signing::CertificadoToken, int> tokenCertificate(const Command& com
                 found << certificado;
         }
     } catch (const platform::Error& e) {
-        TGeral::Aviso(u"ERRO: "_s + e.text());
+        platform::avisarErro({}, e);
         return kFailed;
     }
     if (found.size() == 1)

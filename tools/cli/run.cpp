@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "registers/import_dispatch.h"
 #include "requests/reconciliation.h"
 
@@ -40,7 +41,7 @@ public:
                 return;
             }
         } catch (const std::exception& e) {
-            TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+            platform::avisarErro({}, e);
             return;
         }
         // The workstation's remembered login belongs to the login window: left as it is.
