@@ -1,6 +1,8 @@
 #include "app/data_module.h"
 
+#include "app/login.h"
 #include "db/schema_toolkit.h"
+#include "support/office_code.h"
 
 Tdm::Tdm(platform::InstallationSettings installation)
     : settings(std::move(installation)),
@@ -18,13 +20,11 @@ QString textOf(const db::Dataset& rows, const QString& column) {
 
 void Tdm::reloadManagementRecords() {
     gParametros = db::query(FDGerencial, QStringLiteral("SELECT * FROM PARAMETROS"));
-    gServentia = db::query(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA ORDER BY CODIGO"));
+    office_ = registers::readOffice(FDGerencial);
 }
 
-void Tdm::reloadOffice(const QVariant& codigo) {
-    gServentia =
-        db::query(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA WHERE CODIGO = :CODIGO"),
-                  {{QStringLiteral("CODIGO"), codigo}});
+bool Tdm::MudarCodigoServentia() {
+    return support::MudarCodigoServentia(FDGerencial, supportCodeGuard(*this), office_);
 }
 
 void Tdm::reloadLocalParameters() {
@@ -70,7 +70,7 @@ QString Tdm::ambienteTexto() const {
 }
 
 registers::ImportContext Tdm::importContext() {
-    return {FDCertidao, FDGerencial, *this, gServentia, vAliquotaISS, vNewRgi, {}};
+    return {FDCertidao, FDGerencial, *this, office_.city, vAliquotaISS, vNewRgi, {}};
 }
 
 central::CentralSettings Tdm::centralSettings() const {

@@ -9,6 +9,7 @@
 #include "db/firebird.h"
 #include "platform/installation_settings.h"
 #include "registers/import_context.h"
+#include "registers/office.h"
 #include "registers/register_systems.h"
 #include "support/update_state.h"
 
@@ -35,10 +36,13 @@ public:
     // Writes the local schema version (PARAMETROS.VERSAO) and keeps vVersaoAtual equal to it.
     void MudarVersao(int pVersao);
 
-    // Re-reads the management PARAMETROS and SERVENTIA rows.
+    // Re-reads the management PARAMETROS row and the office.
     void reloadManagementRecords();
-    // Re-reads the office's SERVENTIA row, found by its code.
-    void reloadOffice(const QVariant& codigo);
+    // The office, as read at start-up or after its code changed.
+    const registers::Office& office() const { return office_; }
+    // The support function that changes the office's code; true, with the office read again, when
+    // it changed.
+    bool MudarCodigoServentia();
     // Re-reads the local PARAMETROS row.
     void reloadLocalParameters();
     // A column of the management PARAMETROS row as text (empty when null or absent).
@@ -77,7 +81,6 @@ public:
     db::Connection FDGerencial;
 
     db::Dataset gParametros; // the management PARAMETROS row
-    db::Dataset gServentia;  // SERVENTIA in CODIGO order; the office is the first row
     db::Dataset eParametros; // the local PARAMETROS row
     db::Dataset eMaquinas;   // this workstation's MAQUINAS row
 
@@ -97,4 +100,7 @@ public:
 
     // Set when a step asks the application to end; no further window is shown after it.
     bool terminated = false;
+
+private:
+    registers::Office office_;
 };

@@ -7,5 +7,5 @@ void Tdm::GerarLog(const QString& Tela, const QDate& Data, const QTime& Hora,
 }
 
 QString Tdm::codigoServentia() const {
-    return gServentia.eof() ? QString() : gServentia.field(QStringLiteral("CODIGO")).toString();
+    return office_.code;
 }

@@ -1,7 +1,6 @@
 #include "app/principal_window.h"
 
 #include "app/data_module.h"
-#include "app/office_code.h"
 #include "app/startup.h"
 #include "app/support_menu.h"
 #include "app/window_inputs.h"
@@ -270,13 +269,10 @@ void TFPrincipal::buildStatusBar() {
 }
 
 void TFPrincipal::showOffice() {
-    const auto& office = dm_.gServentia;
-    auto text = [&office](const char* column) {
-        return office.eof() ? QString() : office.field(QString::fromLatin1(column)).toString();
-    };
-    lbCodigo->setText(text("CODIGO"));
-    lbServentia->setText(text("DESCRICAO"));
-    lbResponsavel->setText(text("RESPONSAVEL"));
+    const registers::Office& office = dm_.office();
+    lbCodigo->setText(office.code);
+    lbServentia->setText(office.name);
+    lbResponsavel->setText(office.responsible);
 }
 
 void TFPrincipal::showEnvironment() {
@@ -333,7 +329,7 @@ void TFPrincipal::VerificarConexoes() {
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lbCodigo && event->type() == QEvent::MouseButtonDblClick) {
-        if (MudarCodigoServentia(dm_))
+        if (dm_.MudarCodigoServentia())
             showOffice();
         return true;
     }

@@ -10,11 +10,8 @@
 #include "support/windows/enviar_bd_window.h"
 
 bool enviarBancoDados(Tdm& dm) {
-    const QString serventia = dm.gServentia.eof()
-                                  ? QString()
-                                  : dm.gServentia.field(QStringLiteral("DESCRICAO")).toString();
     try {
-        return support::EnviarBancoDados(dm.FDCertidao, dm.codigoServentia(), serventia,
+        return support::EnviarBancoDados(dm.FDCertidao, dm.codigoServentia(), dm.office().name,
                                          dm.settings, [&dm](const support::UploadValues& values) {
                                              TGeral::EnviarBancoDados(values, dm.settings);
                                          });

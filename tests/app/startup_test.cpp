@@ -31,7 +31,7 @@ TEST_F(Startup, ReachesLoginThenMainWindow) {
     EXPECT_EQ(dm.vVersao, QStringLiteral("Versão: 08.02"));
     EXPECT_EQ(dm.vAtualizacao, QStringLiteral("Atualização: 09/03/2026 - 14:00"));
     EXPECT_DOUBLE_EQ(dm.vAliquotaISS, 0.05);
-    EXPECT_EQ(dm.gServentia.field(QStringLiteral("CODIGO")).toInt(), 123);
+    EXPECT_EQ(dm.office().code, QStringLiteral("123"));
 }
 
 TEST_F(Startup, CancelledLoginEndsWithoutMainWindow) {

@@ -50,10 +50,7 @@ int runCheck(Tdm& dm, const Command& command) {
     const bool central = centralAnswers(dm, centralError);
     const QString url =
         TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', dm.FDCertidao).toString();
-    auto office = [&dm](const char* column) {
-        return dm.gServentia.eof() ? QString()
-                                   : dm.gServentia.field(QString::fromLatin1(column)).toString();
-    };
+    const registers::Office& office = dm.office();
 
     if (command.json) {
         QJsonArray systems;
@@ -65,9 +62,9 @@ int runCheck(Tdm& dm, const Command& command) {
                               {u"atualizacao"_s, atualizacao},
                               {u"versaoBanco"_s, dm.vVersaoAtual},
                               {u"versaoSistema"_s, kSchemaVersion},
-                              {u"serventia"_s, jsonValue(office("CODIGO"))},
-                              {u"descricao"_s, jsonValue(office("DESCRICAO"))},
-                              {u"responsavel"_s, jsonValue(office("RESPONSAVEL"))},
+                              {u"serventia"_s, jsonValue(office.code)},
+                              {u"descricao"_s, jsonValue(office.name)},
+                              {u"responsavel"_s, jsonValue(office.responsible)},
                               {u"usuario"_s, jsonValue(dm.vUsuario)},
                               {u"maquina"_s, jsonValue(dm.vMaquina)},
                               {u"ambiente"_s, dm.ambienteTexto()},
@@ -86,8 +83,8 @@ int runCheck(Tdm& dm, const Command& command) {
                  : u"versão %1 (este sistema precisa da %2: rode sondrelia-cli migrate)"_s
                        .arg(dm.vVersaoAtual)
                        .arg(kSchemaVersion)},
-            {u"Serventia"_s, office("CODIGO") + u" - "_s + office("DESCRICAO")},
-            {u"Responsável"_s, office("RESPONSAVEL")},
+            {u"Serventia"_s, office.code + u" - "_s + office.name},
+            {u"Responsável"_s, office.responsible},
             {u"Usuário"_s, dm.vUsuario},
             {u"Máquina"_s, dm.vMaquina},
             {u"Ambiente"_s, dm.ambienteTexto()},
