@@ -25,15 +25,15 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     picture->setPixmap(
         ui::icon(QStringLiteral("dialog-password"), QStyle::SP_DialogApplyButton).pixmap(96, 96));
     picture->setAlignment(Qt::AlignCenter);
-    lbVersao = new QLabel(dm.vVersao, this);
-    lbAtualizacao = new QLabel(dm.vAtualizacao, this);
+    lbVersao = new QLabel(dm.vVersao(), this);
+    lbAtualizacao = new QLabel(dm.vAtualizacao(), this);
     for (auto* label : {lbVersao, lbAtualizacao})
         label->setAlignment(Qt::AlignCenter);
     ImInternalHash = new QLabel(this);
     ImInternalHash->setObjectName(QStringLiteral("ImInternalHash"));
     ImInternalHash->setPixmap(
-        ui::securityIcon().pixmap(16, 16, dm.vHash ? QIcon::Normal : QIcon::Disabled));
-    ImInternalHash->setEnabled(dm.vHash);
+        ui::securityIcon().pixmap(16, 16, dm.vHash() ? QIcon::Normal : QIcon::Disabled));
+    ImInternalHash->setEnabled(dm.vHash());
 
     auto* title = new QLabel(QStringLiteral("LOGIN"), this);
     title->setObjectName(QStringLiteral("lbTitulo"));
@@ -80,7 +80,7 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
 void TFLogin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const auto& maquina = dm_.eMaquinas;
+    const auto& maquina = dm_.eMaquinas();
     if (!maquina.eof() &&
         maquina.field(QStringLiteral("SALVAR")).toString() == QStringLiteral("S")) {
         ckSalvar->setChecked(true);
@@ -132,6 +132,6 @@ void TFLogin::entrar() {
 }
 
 void TFLogin::reject() {
-    dm_.vLogin = false;
+    dm_.loginRefused();
     QDialog::reject();
 }

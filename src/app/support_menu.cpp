@@ -11,9 +11,9 @@
 
 bool enviarBancoDados(Tdm& dm) {
     try {
-        return support::EnviarBancoDados(dm.FDCertidao, dm.codigoServentia(), dm.office().name,
-                                         dm.settings, [&dm](const support::UploadValues& values) {
-                                             TGeral::EnviarBancoDados(values, dm.settings);
+        return support::EnviarBancoDados(dm.FDCertidao(), dm.codigoServentia(), dm.office().name,
+                                         dm.settings(), [&dm](const support::UploadValues& values) {
+                                             TGeral::EnviarBancoDados(values, dm.settings());
                                          });
     } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
@@ -26,7 +26,7 @@ bool limparBancoDados(Tdm& dm) {
     bool done = false;
     platform::guarded(
         QStringLiteral("NÃO FOI POSSÍVEL LIMPAR O BANCO DE DADOS!\r\rNADA FOI ALTERADO."), [&] {
-            done = support::LimparBancoDados(dm.FDCertidao, supportCodeGuard(dm),
+            done = support::LimparBancoDados(dm.FDCertidao(), supportCodeGuard(dm),
                                              dm.centralSettings());
         });
     return done;

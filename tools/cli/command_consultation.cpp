@@ -32,7 +32,7 @@ void printRows(const db::Dataset& eConsulta, const Command& command) {
 // stored shown, when one of them is missing.
 bool consultarCerps(Tdm& dm, const Command& command, db::Dataset& eConsulta) {
     try {
-        requests::ConsultarCerps(dm.FDCertidao, command.cerps, eConsulta);
+        requests::ConsultarCerps(dm.FDCertidao(), command.cerps, eConsulta);
     } catch (const std::exception& e) {
         platform::avisarErro({}, e);
         return false;
@@ -54,7 +54,7 @@ bool consultarCerps(Tdm& dm, const Command& command, db::Dataset& eConsulta) {
 
 int runSync(Tdm& dm, const Command& command) {
     db::Dataset eConsulta;
-    const auto found = requests::Consultar(dm.FDCertidao, command.from, command.to, eConsulta);
+    const auto found = requests::Consultar(dm.FDCertidao(), command.from, command.to, eConsulta);
     if (!found)
         return kFailed;
     requests::Marcar(eConsulta, true);

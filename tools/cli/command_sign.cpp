@@ -141,7 +141,7 @@ std::optional<int> prepareSigning(Command& command, const QString& pkcs11Module)
 int runSign(Tdm& dm, const Command& command) {
     const signing::PastasAssinatura pastas = signing::pastasAssinatura(
         dm.managementParameter(u"PATH_SONDRELIA"_s), dm.managementParameter(u"SERVER_MAS"_s),
-        dm.managementParameter(u"PATH_MAS"_s), dm.settings.masMountFolder);
+        dm.managementParameter(u"PATH_MAS"_s), dm.settings().masMountFolder);
     // As the window opens: the folders made, a failure told and the pass left to fail on it.
     try {
         signing::criarPastas(pastas);
