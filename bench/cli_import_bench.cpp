@@ -46,8 +46,7 @@ class WindowRoad : public StartupWindows {
 public:
     void showLogin(Tdm& dm) override {
         if (loginAccepted(dm, u"ANA"_s, u"ana2026"_s)) {
-            dm.vLogin = true;
-            dm.vUsuario = u"ANA"_s;
+            dm.logIn(u"ANA"_s);
         }
     }
     void showMain(Tdm& dm) override {

@@ -88,21 +88,19 @@ struct Workstation {
     db::Connection local;
     db::Connection gerencial;
     registers::RegisterSystems systems;
-    db::Dataset gServentia{{u"CIDADE"_s}};
 
     Workstation(const testkit::ServerAccount& server, const QString& folder) {
         local.setParams(testkit::serverParams(server, QDir(folder).filePath(u"local.fdb"_s)));
         local.connect();
         systems.FDRGI.setParams(testkit::serverParams(server, QDir(folder).filePath(u"rgi.fdb"_s)));
         systems.FDRGI.connect();
-        gServentia.append({u"Niterói"_s});
     }
 
     // "Importar" of the listing as the workstation `maquina`; what the clerk would have read
     // when it fails.
     std::optional<QString> importar(db::Dataset mPedidos, const central::ServiceSource& central,
                                     const QString& maquina) {
-        registers::ImportContext context{local, gerencial, systems, gServentia, 0.05, true, {}};
+        registers::ImportContext context{local, gerencial, systems, u"Niterói"_s, 0.05, true, {}};
         const registers::DispatchInput input{
             local, context, {u"srv:/rgi.fdb"_s, {}, {}, u"N"_s}, maquina, central, kAccount, {}};
         platform::ScriptedInteraction ui;

@@ -142,7 +142,7 @@ void Upgrade(benchmark::State& state) {
             Tdm dm(w.settings());
             NoWindows windows;
             dm.DataModuleCreate(windows);
-            if (dm.vVersaoAtual != db::kLocalSchemaVersion)
+            if (dm.vVersaoAtual() != db::kLocalSchemaVersion)
                 state.SkipWithError("the upgrade did not reach the current version");
         });
 }

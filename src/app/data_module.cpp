@@ -1,10 +1,12 @@
 #include "app/data_module.h"
 
+#include "app/login.h"
 #include "db/schema_toolkit.h"
+#include "support/office_code.h"
 
 Tdm::Tdm(platform::InstallationSettings installation)
-    : settings(std::move(installation)),
-      centralAccount(settings.central.user, settings.central.password) {}
+    : settings_(std::move(installation)),
+      centralAccount_(settings_.central.user, settings_.central.password) {}
 
 namespace {
 
@@ -17,50 +19,59 @@ QString textOf(const db::Dataset& rows, const QString& column) {
 } // namespace
 
 void Tdm::reloadManagementRecords() {
-    gParametros = db::query(FDGerencial, QStringLiteral("SELECT * FROM PARAMETROS"));
-    gServentia = db::query(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA ORDER BY CODIGO"));
+    gParametros_ = db::query(FDGerencial_, QStringLiteral("SELECT * FROM PARAMETROS"));
+    office_ = registers::readOffice(FDGerencial_);
 }
 
-void Tdm::reloadOffice(const QVariant& codigo) {
-    gServentia =
-        db::query(FDGerencial, QStringLiteral("SELECT * FROM SERVENTIA WHERE CODIGO = :CODIGO"),
-                  {{QStringLiteral("CODIGO"), codigo}});
+void Tdm::logIn(const QString& usuario) {
+    vLogin_ = true;
+    vUsuario_ = usuario;
+}
+
+void Tdm::loginRemembered(const QString& salvar, const QVariant& login) {
+    eMaquinas_.setField(QStringLiteral("SALVAR"), salvar);
+    eMaquinas_.setField(QStringLiteral("LOGIN"), login);
+}
+
+bool Tdm::MudarCodigoServentia() {
+    return support::MudarCodigoServentia(FDGerencial_, supportCodeGuard(*this), office_);
 }
 
 void Tdm::reloadLocalParameters() {
-    eParametros = db::query(FDCertidao, QStringLiteral("SELECT * FROM PARAMETROS ORDER BY VERSAO"));
+    eParametros_ =
+        db::query(FDCertidao_, QStringLiteral("SELECT * FROM PARAMETROS ORDER BY VERSAO"));
 }
 
 QString Tdm::managementParameter(const QString& column) const {
-    return textOf(gParametros, column);
+    return textOf(gParametros_, column);
 }
 
 QString Tdm::localParameter(const QString& column) const {
-    return textOf(eParametros, column);
+    return textOf(eParametros_, column);
 }
 
 registers::ConnectionCheckInput Tdm::connectionCheckInput() const {
-    return {FDGerencial,
+    return {FDGerencial_,
             managementParameter(QStringLiteral("PATH_NOTAS")),
             managementParameter(QStringLiteral("PATH_PROTESTO")),
             managementParameter(QStringLiteral("PATH_RGI")),
             localParameter(QStringLiteral("RTD")),
-            vHash,
-            FDCertidao.params().password,
-            settings};
+            vHash_,
+            FDCertidao_.params().password,
+            settings_};
 }
 
 bool Tdm::VerificarConexoes() {
-    if (registers::VerificarConexoes(*this, connectionCheckInput()))
+    if (registers::VerificarConexoes(systems_, connectionCheckInput()))
         return true;
-    terminated = true;
+    terminated_ = true;
     return false;
 }
 
 void Tdm::VerificarNovoRgi() {
     // Also when the connection failed: the check then tells why the layout is unknown.
     if (!managementParameter(QStringLiteral("PATH_RGI")).isEmpty())
-        vNewRgi = TGeral::GeneratorExiste(QStringLiteral("VERSAO"), FDRGI);
+        vNewRgi_ = TGeral::GeneratorExiste(QStringLiteral("VERSAO"), systems_.FDRGI);
 }
 
 QString Tdm::ambienteTexto() const {
@@ -70,14 +81,14 @@ QString Tdm::ambienteTexto() const {
 }
 
 registers::ImportContext Tdm::importContext() {
-    return {FDCertidao, FDGerencial, *this, gServentia, vAliquotaISS, vNewRgi, {}};
+    return {FDCertidao_, FDGerencial_, systems_, office_.city, vAliquotaISS_, vNewRgi_, {}};
 }
 
 central::CentralSettings Tdm::centralSettings() const {
-    return {settings.centralProductionHost, settings.centralHomologationHost,
-            settings.centralProductionEndpointHost, settings.caFile};
+    return {settings_.centralProductionHost, settings_.centralHomologationHost,
+            settings_.centralProductionEndpointHost, settings_.caFile};
 }
 
 void Tdm::SetSecurityHeader(central::IService& pService) const {
-    centralAccount.SetSecurityHeader(pService);
+    centralAccount_.SetSecurityHeader(pService);
 }

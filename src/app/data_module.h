@@ -9,6 +9,7 @@
 #include "db/firebird.h"
 #include "platform/installation_settings.h"
 #include "registers/import_context.h"
+#include "registers/office.h"
 #include "registers/register_systems.h"
 #include "support/update_state.h"
 
@@ -16,8 +17,7 @@
 
 class StartupWindows;
 
-// The self-update's fields (vAtualizar, vDownload, ...) come with support::EstadoAtualizacao.
-class Tdm : public registers::RegisterSystems, public support::EstadoAtualizacao {
+class Tdm {
 public:
     explicit Tdm(platform::InstallationSettings settings);
 
@@ -35,10 +35,13 @@ public:
     // Writes the local schema version (PARAMETROS.VERSAO) and keeps vVersaoAtual equal to it.
     void MudarVersao(int pVersao);
 
-    // Re-reads the management PARAMETROS and SERVENTIA rows.
+    // Re-reads the management PARAMETROS row and the office.
     void reloadManagementRecords();
-    // Re-reads the office's SERVENTIA row, found by its code.
-    void reloadOffice(const QVariant& codigo);
+    // The office, as read at start-up or after its code changed.
+    const registers::Office& office() const { return office_; }
+    // The support function that changes the office's code; true, with the office read again, when
+    // it changed.
+    bool MudarCodigoServentia();
     // Re-reads the local PARAMETROS row.
     void reloadLocalParameters();
     // A column of the management PARAMETROS row as text (empty when null or absent).
@@ -71,30 +74,65 @@ public:
     // The office's code at the central (CODIGO of its SERVENTIA row); empty without one.
     QString codigoServentia() const;
 
-    const platform::InstallationSettings settings;
+    // The clerk let in (empty for a run that needs none) and the login refused.
+    void logIn(const QString& usuario);
+    void loginRefused() { vLogin_ = false; }
+    // This workstation's remembered login, as its MAQUINAS row now holds it.
+    void loginRemembered(const QString& salvar, const QVariant& login);
 
-    db::Connection FDCertidao;
-    db::Connection FDGerencial;
+    const platform::InstallationSettings& settings() const { return settings_; }
+    db::Connection& FDCertidao() { return FDCertidao_; }
+    const db::Connection& FDCertidao() const { return FDCertidao_; }
+    db::Connection& FDGerencial() { return FDGerencial_; }
+    const db::Dataset& gParametros() const { return gParametros_; }
+    const db::Dataset& eParametros() const { return eParametros_; }
+    const db::Dataset& eMaquinas() const { return eMaquinas_; }
+    const db::Dataset& mSistemas() const { return systems_.mSistemas; }
+    central::SoapComponent& soapComponent() { return soapComponent_; }
+    const central::CentralAccount& centralAccount() const { return centralAccount_; }
+    // The self-update's fields (vAtualizar, vDownload, ...).
+    support::EstadoAtualizacao& estadoAtualizacao() { return estadoAtualizacao_; }
 
-    db::Dataset gParametros; // the management PARAMETROS row
-    db::Dataset gServentia;  // SERVENTIA in CODIGO order; the office is the first row
-    db::Dataset eParametros; // the local PARAMETROS row
-    db::Dataset eMaquinas;   // this workstation's MAQUINAS row
+    const QString& vMaquina() const { return vMaquina_; }
+    bool vHash() const { return vHash_; }
+    double vAliquotaISS() const { return vAliquotaISS_; }
+    int vVersaoAtual() const { return vVersaoAtual_; }
+    const QString& vVersao() const { return vVersao_; }
+    const QString& vAtualizacao() const { return vAtualizacao_; }
+    bool vLogin() const { return vLogin_; }
+    const QString& vUsuario() const { return vUsuario_; }
+    bool vNewRgi() const { return vNewRgi_; }
+    // Set when a step asks the application to end; no further window is shown after it.
+    bool terminated() const { return terminated_; }
+
+private:
+    // Step 11 of start-up: this workstation's MAQUINAS row, added on its first start.
+    void registerWorkstation();
+
+    const platform::InstallationSettings settings_;
+
+    db::Connection FDCertidao_;
+    db::Connection FDGerencial_;
+    registers::RegisterSystems systems_;
+    support::EstadoAtualizacao estadoAtualizacao_;
+
+    db::Dataset gParametros_; // the management PARAMETROS row
+    registers::Office office_;
+    db::Dataset eParametros_; // the local PARAMETROS row
+    db::Dataset eMaquinas_;   // this workstation's MAQUINAS row
 
     // The data module's own SOAP component (windows that talk to the central have their own).
-    central::SoapComponent soapComponent;
-    const central::CentralAccount centralAccount;
+    central::SoapComponent soapComponent_;
+    const central::CentralAccount centralAccount_;
 
-    QString vMaquina;
-    bool vHash = false;
-    double vAliquotaISS = 0;
-    int vVersaoAtual = 0;
-    QString vVersao;
-    QString vAtualizacao;
-    bool vLogin = false;
-    QString vUsuario;
-    bool vNewRgi = false;
-
-    // Set when a step asks the application to end; no further window is shown after it.
-    bool terminated = false;
+    QString vMaquina_;
+    bool vHash_ = false;
+    double vAliquotaISS_ = 0;
+    int vVersaoAtual_ = 0;
+    QString vVersao_;
+    QString vAtualizacao_;
+    bool vLogin_ = false;
+    QString vUsuario_;
+    bool vNewRgi_ = false;
+    bool terminated_ = false;
 };

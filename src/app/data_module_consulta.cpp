@@ -3,9 +3,9 @@
 
 void Tdm::GerarLog(const QString& Tela, const QDate& Data, const QTime& Hora,
                    const QString& Descricao, const QString& Usuario, const QString& Maquina) {
-    requests::GerarLog(FDCertidao, Tela, Data, Hora, Descricao, Usuario, Maquina);
+    requests::GerarLog(FDCertidao_, Tela, Data, Hora, Descricao, Usuario, Maquina);
 }
 
 QString Tdm::codigoServentia() const {
-    return gServentia.eof() ? QString() : gServentia.field(QStringLiteral("CODIGO")).toString();
+    return office_.code;
 }

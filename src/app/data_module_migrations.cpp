@@ -10,7 +10,7 @@
 #include "db/migration_steps.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/location.h"
 #include "platform/system_info.h"
 #include "registers/fee_table.h"
@@ -29,69 +29,68 @@ QString location(const db::Connection& connection) {
 }
 
 // The error of a step, with the database and the versions it was going between.
-QString stepFailure(const db::Connection& local, int version, const QString& error) {
+QString stepFailure(const db::Connection& local, int version) {
     return QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR O BANCO DE DADOS SONDRELIA (%1) DA VERSÃO "
                           "%2 PARA A VERSÃO %3.\r\rNADA FOI PERDIDO: A ATUALIZAÇÃO SERÁ RETOMADA "
-                          "NO PRÓXIMO INÍCIO DO SISTEMA.\r\rERRO: %4")
+                          "NO PRÓXIMO INÍCIO DO SISTEMA.")
         .arg(location(local))
         .arg(version)
-        .arg(version + 1)
-        .arg(error);
+        .arg(version + 1);
 }
 
 } // namespace
 
 void Tdm::MudarVersao(int pVersao) {
     TGeral::ExecutarSQL(QStringLiteral("UPDATE PARAMETROS SET VERSAO=") + QString::number(pVersao),
-                        FDCertidao);
-    vVersaoAtual = pVersao;
+                        FDCertidao_);
+    vVersaoAtual_ = pVersao;
 }
 
 void Tdm::Atualizacoes2016() {
-    if (vVersaoAtual != 1)
+    if (vVersaoAtual_ != 1)
         return;
     // The folder of the signed certificate files, beside the executable.
     const QString exeDir = TGeral::DiretorioExe();
     try {
-        FDGerencial.execute(
+        FDGerencial_.execute(
             QStringLiteral("UPDATE PARAMETROS SET PATH_SONDRELIA=:PATH"),
             {{QStringLiteral("PATH"),
               platform::inPathCase(exeDir + QStringLiteral("ARQUIVOS") + exeDir.back())}});
-        FDGerencial.execute(QStringLiteral("UPDATE PARAMETROS SET SONDRELIA='S'"));
+        FDGerencial_.execute(QStringLiteral("UPDATE PARAMETROS SET SONDRELIA='S'"));
         reloadManagementRecords();
     } catch (const db::Error& e) {
         throw db::Error(QStringLiteral("O BANCO DE DADOS GERENCIAL (%1) NÃO PÔDE SER GRAVADO: %2")
-                            .arg(location(FDGerencial), e.text()),
+                            .arg(location(FDGerencial_), e.text()),
                         e.iscCode(), e.sqlState());
     }
-    addRequisitionNumbers(FDCertidao);
+    addRequisitionNumbers(FDCertidao_);
     AjustarStatus();
-    keyParameters(FDCertidao);
+    keyParameters(FDCertidao_);
     MudarVersao(2);
 }
 
 void Tdm::Atualizacoes2017() {
-    if (vVersaoAtual == 2)
+    if (vVersaoAtual_ == 2)
         MudarVersao(3);
-    if (vVersaoAtual == 3) {
+    if (vVersaoAtual_ == 3) {
         TGeral::Processando(true, QStringLiteral("Aguarde..."));
         TGeral::Processando(false);
         MudarVersao(4);
     }
-    if (vVersaoAtual == 4) {
-        addActivityLog(FDCertidao);
+    if (vVersaoAtual_ == 4) {
+        addActivityLog(FDCertidao_);
         MudarVersao(5);
     }
-    if (vVersaoAtual == 5) {
-        orderNumbersAsText(FDCertidao);
+    if (vVersaoAtual_ == 5) {
+        orderNumbersAsText(FDCertidao_);
         MudarVersao(6);
     }
-    if (vVersaoAtual == 6) {
+    if (vVersaoAtual_ == 6) {
         // The login selects its users by this flag of the management system.
         if (!TGeral::CampoExisteDAC(QStringLiteral("SONDRELIA"), QStringLiteral("USUARIOS"),
-                                    FDGerencial)) {
+                                    FDGerencial_)) {
             TGeral::Aviso(kManagementOutdated);
-            terminated = true;
+            terminated_ = true;
             return;
         }
         MudarVersao(7);
@@ -99,20 +98,20 @@ void Tdm::Atualizacoes2017() {
 }
 
 bool Tdm::AtualizarBancoLocal() {
-    const QString where = location(FDCertidao);
-    if (eParametros.isEmpty()) {
+    const QString where = location(FDCertidao_);
+    if (eParametros_.isEmpty()) {
         TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) NÃO TEM A LINHA DE "
                                      "PARÂMETROS COM A SUA VERSÃO.\r\rNADA FOI ALTERADO.")
                           .arg(where));
         return false;
     }
-    vVersaoAtual = eParametros.field(QStringLiteral("VERSAO")).toInt();
-    if (vVersaoAtual < db::kFirstLocalSchemaVersion || vVersaoAtual > kSchemaVersion) {
+    vVersaoAtual_ = eParametros_.field(QStringLiteral("VERSAO")).toInt();
+    if (vVersaoAtual_ < db::kFirstLocalSchemaVersion || vVersaoAtual_ > kSchemaVersion) {
         TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) ESTÁ NA VERSÃO %2, QUE ESTA "
                                      "VERSÃO DO SISTEMA NÃO CONHECE (VERSÕES DE %3 A "
                                      "%4).\r\rNADA FOI ALTERADO.")
                           .arg(where)
-                          .arg(vVersaoAtual)
+                          .arg(vVersaoAtual_)
                           .arg(db::kFirstLocalSchemaVersion)
                           .arg(kSchemaVersion));
         return false;
@@ -121,57 +120,56 @@ bool Tdm::AtualizarBancoLocal() {
     try {
         Atualizacoes2016();
         Atualizacoes2017();
-        if (!terminated && vVersaoAtual == 7) {
-            addMoreComplements(FDCertidao);
+        if (!terminated_ && vVersaoAtual_ == 7) {
+            addMoreComplements(FDCertidao_);
             MudarVersao(8);
         }
-        if (!terminated && vVersaoAtual == 8) {
-            widenOrderNumbers(FDCertidao);
-            addFreeActFlag(FDCertidao);
+        if (!terminated_ && vVersaoAtual_ == 8) {
+            widenOrderNumbers(FDCertidao_);
+            addFreeActFlag(FDCertidao_);
             MudarVersao(9);
         }
-        if (!terminated && vVersaoAtual == 9) {
-            markOrdersNotFree(FDCertidao);
+        if (!terminated_ && vVersaoAtual_ == 9) {
+            markOrdersNotFree(FDCertidao_);
             // The key rebuild needs every other workstation closed; the count is taken afresh
             // after each pass, so workstations that close while the warning is shown end the loop
             // at this version and the step runs at the next start. Once rebuilt, a workstation
             // attaching meanwhile does not bring the question back.
             const auto others = [this] {
-                return TGeral::ConexoesAtivas(location(FDCertidao), settings.adminUser,
-                                              FDCertidao.params().password);
+                return TGeral::ConexoesAtivas(location(FDCertidao_), settings_.adminUser,
+                                              FDCertidao_.params().password);
             };
             do {
                 if (!TGeral::Pergunta(kCloseOtherWorkstations)) {
-                    terminated = true;
+                    terminated_ = true;
                 } else if (others() == 1) {
-                    rekeyRequirements(FDCertidao);
+                    rekeyRequirements(FDCertidao_);
                     MudarVersao(10);
                 } else {
                     TGeral::Aviso(kOtherWorkstationsAttached);
                 }
-            } while (!terminated && vVersaoAtual == 9 && others() != 1);
+            } while (!terminated_ && vVersaoAtual_ == 9 && others() != 1);
         }
-        if (!terminated && vVersaoAtual == 10) {
-            widenRgiNumber(FDCertidao);
+        if (!terminated_ && vVersaoAtual_ == 10) {
+            widenRgiNumber(FDCertidao_);
             MudarVersao(11);
         }
-        if (!terminated && vVersaoAtual == 11) {
-            addFeeComponents(FDCertidao);
-            placeRequisitionNumber(FDCertidao);
+        if (!terminated_ && vVersaoAtual_ == 11) {
+            addFeeComponents(FDCertidao_);
+            placeRequisitionNumber(FDCertidao_);
             // The calculation takes the rate in percent, as the management system keeps it.
             const double aliquotaIss =
-                gParametros.eof()
+                gParametros_.eof()
                     ? 0
-                    : registers::valorCusta(gParametros.field(QStringLiteral("ALIQUOTA_ISS")));
-            registers::ReCalcularTabelas(FDCertidao, aliquotaIss, QDate(2026, 3, 9));
+                    : registers::valorCusta(gParametros_.field(QStringLiteral("ALIQUOTA_ISS")));
+            registers::ReCalcularTabelas(FDCertidao_, aliquotaIss, QDate(2026, 3, 9));
             MudarVersao(12);
         }
     } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(stepFailure(FDCertidao, vVersaoAtual, platform::errorText(e)));
+        platform::avisarErro(stepFailure(FDCertidao_, vVersaoAtual_), e);
         return false;
     }
-    if (terminated)
+    if (terminated_)
         return false;
     reloadLocalParameters();
     return true;

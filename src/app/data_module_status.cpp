@@ -3,9 +3,9 @@
 #include "requests/status_reporting.h"
 
 void Tdm::MarcarStatus(const QString& CERP, const QString& STATUS) {
-    requests::MarcarStatus(centralAccess(*this, soapComponent), CERP, STATUS);
+    requests::MarcarStatus(centralAccess(*this, soapComponent_), CERP, STATUS);
 }
 
 void Tdm::AjustarStatus() {
-    requests::AjustarStatus(centralAccess(*this, soapComponent));
+    requests::AjustarStatus(centralAccess(*this, soapComponent_));
 }

@@ -12,7 +12,7 @@ const QString kEnabledUsers =
 
 QStringList loginNames(Tdm& dm) {
     QStringList names{QString::fromLatin1(kSupportLogin)};
-    db::Transaction read(dm.FDGerencial);
+    db::Transaction read(dm.FDGerencial());
     db::Statement users(read, kEnabledUsers);
     users.execute();
     while (users.next())
@@ -22,8 +22,8 @@ QStringList loginNames(Tdm& dm) {
 }
 
 support::SupportCodeGuard supportCodeGuard(Tdm& dm) {
-    return {dm.FDCertidao, dm.settings.supportSecret,
-            dm.vLogin ? dm.vUsuario : QString::fromLatin1(kSupportLogin), dm.vMaquina};
+    return {dm.FDCertidao(), dm.settings().supportSecret,
+            dm.vLogin() ? dm.vUsuario() : QString::fromLatin1(kSupportLogin), dm.vMaquina()};
 }
 
 bool supportPasswordAccepted(Tdm& dm, const QString& tela, const QString& typed) {
@@ -35,14 +35,14 @@ bool loginAccepted(Tdm& dm, const QString& login, const QString& password) {
         return supportPasswordAccepted(dm, QStringLiteral("FLOGIN"), password);
     if (login.isEmpty())
         return false;
-    db::Transaction read(dm.FDGerencial);
+    db::Transaction read(dm.FDGerencial());
     db::Statement users(read, kEnabledUsers);
     users.execute();
     bool accepted = false;
     while (users.next()) {
         if (users.value(0).toString() == login) {
             const QString stored = users.value(1).toString();
-            accepted = platform::unshiftPassword(stored, dm.settings.passwordOffset) == password;
+            accepted = platform::unshiftPassword(stored, dm.settings().passwordOffset) == password;
             break;
         }
     }
@@ -51,21 +51,19 @@ bool loginAccepted(Tdm& dm, const QString& login, const QString& password) {
 }
 
 void acceptLogin(Tdm& dm, const QString& login) {
-    dm.vLogin = true;
-    dm.vUsuario = login;
+    dm.logIn(login);
 }
 
 void rememberLogin(Tdm& dm, const QString& login, bool remember) {
     const QString salvar = remember ? QStringLiteral("S") : QStringLiteral("N");
     const QVariant remembered = remember ? QVariant(login) : QVariant();
-    db::Transaction write(dm.FDCertidao);
+    db::Transaction write(dm.FDCertidao());
     db::Statement update(write, QStringLiteral("UPDATE MAQUINAS SET SALVAR = :SALVAR, LOGIN = "
                                                ":LOGIN WHERE NOME = :NOME"));
     update.bind(QStringLiteral("SALVAR"), salvar)
         .bind(QStringLiteral("LOGIN"), remembered)
-        .bind(QStringLiteral("NOME"), dm.vMaquina)
+        .bind(QStringLiteral("NOME"), dm.vMaquina())
         .execute();
     write.commit();
-    dm.eMaquinas.setField(QStringLiteral("SALVAR"), salvar);
-    dm.eMaquinas.setField(QStringLiteral("LOGIN"), remembered);
+    dm.loginRemembered(salvar, remembered);
 }

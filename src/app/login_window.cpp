@@ -3,8 +3,8 @@
 #include "app/data_module.h"
 #include "app/login.h"
 #include "platform/dialogs.h"
+#include "platform/error_report.h"
 #include "ui/button_keys.h"
-#include "ui/error_report.h"
 #include "ui/icon.h"
 #include "ui/status_icons.h"
 
@@ -25,15 +25,15 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     picture->setPixmap(
         ui::icon(QStringLiteral("dialog-password"), QStyle::SP_DialogApplyButton).pixmap(96, 96));
     picture->setAlignment(Qt::AlignCenter);
-    lbVersao = new QLabel(dm.vVersao, this);
-    lbAtualizacao = new QLabel(dm.vAtualizacao, this);
+    lbVersao = new QLabel(dm.vVersao(), this);
+    lbAtualizacao = new QLabel(dm.vAtualizacao(), this);
     for (auto* label : {lbVersao, lbAtualizacao})
         label->setAlignment(Qt::AlignCenter);
     ImInternalHash = new QLabel(this);
     ImInternalHash->setObjectName(QStringLiteral("ImInternalHash"));
     ImInternalHash->setPixmap(
-        ui::securityIcon().pixmap(16, 16, dm.vHash ? QIcon::Normal : QIcon::Disabled));
-    ImInternalHash->setEnabled(dm.vHash);
+        ui::securityIcon().pixmap(16, 16, dm.vHash() ? QIcon::Normal : QIcon::Disabled));
+    ImInternalHash->setEnabled(dm.vHash());
 
     auto* title = new QLabel(QStringLiteral("LOGIN"), this);
     title->setObjectName(QStringLiteral("lbTitulo"));
@@ -44,8 +44,8 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     cbLogin->setEditable(false);
     // An older management database may lack what the user list needs: the support login then
     // remains.
-    if (!ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL LER OS USUÁRIOS DO KELVO GERENCIAL!"),
-                     [&] { cbLogin->addItems(loginNames(dm)); }))
+    if (!platform::guarded(QStringLiteral("NÃO FOI POSSÍVEL LER OS USUÁRIOS DO KELVO GERENCIAL!"),
+                           [&] { cbLogin->addItems(loginNames(dm)); }))
         cbLogin->addItem(QString::fromLatin1(kSupportLogin));
     cbLogin->setCurrentIndex(-1);
     edSenha = new QLineEdit(this);
@@ -80,7 +80,7 @@ TFLogin::TFLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
 void TFLogin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const auto& maquina = dm_.eMaquinas;
+    const auto& maquina = dm_.eMaquinas();
     if (!maquina.eof() &&
         maquina.field(QStringLiteral("SALVAR")).toString() == QStringLiteral("S")) {
         ckSalvar->setChecked(true);
@@ -113,8 +113,8 @@ bool TFLogin::eventFilter(QObject* watched, QEvent* event) {
 void TFLogin::entrar() {
     const QString login = cbLogin->currentIndex() < 0 ? QString() : cbLogin->currentText();
     bool accepted = false;
-    if (!ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR A SENHA!"),
-                     [&] { accepted = loginAccepted(dm_, login, edSenha->text()); }))
+    if (!platform::guarded(QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR A SENHA!"),
+                           [&] { accepted = loginAccepted(dm_, login, edSenha->text()); }))
         return;
     if (!accepted) {
         TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
@@ -124,14 +124,14 @@ void TFLogin::entrar() {
     }
     // The clerk is who they said; only the workstation's memory of the login may fail to be
     // stored, and that is told without keeping them out.
-    ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL SALVAR AS INFORMAÇÕES DESTA ESTAÇÃO DE "
-                               "TRABALHO!"),
-                [&] { rememberLogin(dm_, login, ckSalvar->isChecked()); });
+    platform::guarded(QStringLiteral("NÃO FOI POSSÍVEL SALVAR AS INFORMAÇÕES DESTA ESTAÇÃO DE "
+                                     "TRABALHO!"),
+                      [&] { rememberLogin(dm_, login, ckSalvar->isChecked()); });
     acceptLogin(dm_, login);
     accept();
 }
 
 void TFLogin::reject() {
-    dm_.vLogin = false;
+    dm_.loginRefused();
     QDialog::reject();
 }

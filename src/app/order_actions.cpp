@@ -5,7 +5,8 @@
 #include "db/schema_toolkit.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
+#include "platform/processing_shown.h"
 #include "registers/import_dispatch.h"
 #include "requests/listing.h"
 #include "requests/period.h"
@@ -15,26 +16,26 @@
 using namespace Qt::StringLiterals;
 
 requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component) {
-    return {dm.FDCertidao, dm.centralAccount,
-            central::configuredService(dm.FDCertidao, component, dm.centralSettings())};
+    return {dm.FDCertidao(), dm.centralAccount(),
+            central::configuredService(dm.FDCertidao(), component, dm.centralSettings())};
 }
 
 requirements::ContextoExigencias contextoExigencias(Tdm& dm) {
-    return {dm.FDCertidao, dm.centralAccount,
-            central::configuredService(dm.FDCertidao, dm.soapComponent, dm.centralSettings()),
-            dm.codigoServentia(), dm.vUsuario};
+    return {dm.FDCertidao(), dm.centralAccount(),
+            central::configuredService(dm.FDCertidao(), dm.soapComponent(), dm.centralSettings()),
+            dm.codigoServentia(), dm.vUsuario()};
 }
 
 std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela) {
     return [&dm, tela](const QString& descricao) {
         const QDateTime agora = platform::now();
-        dm.GerarLog(tela, agora.date(), agora.time(), descricao, dm.vUsuario, dm.vMaquina);
+        dm.GerarLog(tela, agora.date(), agora.time(), descricao, dm.vUsuario(), dm.vMaquina());
     };
 }
 
 bool ReenviarMarcados(Tdm& dm, db::Dataset& eConsulta) {
     registers::ImportContext context = dm.importContext();
-    return requests::Reenviar(context, eConsulta, dm.vMaquina, registroDe(dm, u"FCONSULTA"_s));
+    return requests::Reenviar(context, eConsulta, dm.vMaquina(), registroDe(dm, u"FCONSULTA"_s));
 }
 
 namespace {
@@ -45,18 +46,18 @@ bool importar(Tdm& dm, db::Dataset& pedidos, central::SoapComponent& HTTPRIO,
     const requests::CentralAccess access = centralAccess(dm, HTTPRIO);
     registers::ImportContext context = dm.importContext();
     registers::DispatchInput input{
-        dm.FDCertidao,
+        dm.FDCertidao(),
         context,
         {dm.managementParameter(u"PATH_RGI"_s), dm.managementParameter(u"PATH_NOTAS"_s),
          dm.managementParameter(u"PATH_PROTESTO"_s),
-         TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm.FDCertidao).toString()},
-        dm.vMaquina,
+         TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm.FDCertidao()).toString()},
+        dm.vMaquina(),
         access.client, // on the listing's component
-        dm.centralAccount,
+        dm.centralAccount(),
         registroDe(dm, u"FPEDIDOS"_s),
         orderHandled,
         [&dm](central::IService& service, const QString& idCerp) {
-            return requests::PedidoNaCentral(service, dm.centralAccount, dm.codigoServentia(),
+            return requests::PedidoNaCentral(service, dm.centralAccount(), dm.codigoServentia(),
                                              idCerp);
         }};
     input.conferencia = conferencia;
@@ -76,19 +77,16 @@ bool ConferirComCentral(Tdm& dm, central::SoapComponent& HTTPRIO, const QDate& f
     if (!requests::periodoValido(from, to))
         return false;
     db::Dataset faltantes;
-    TGeral::Processando(true, u"Conectando..."_s);
-    TGeral::ProcessarMensagens();
-    try {
-        const auto client = centralAccess(dm, HTTPRIO).client();
-        faltantes = requests::PedidosSemRegistro(*client, dm.centralAccount, dm.codigoServentia(),
-                                                 from, to, dm.FDCertidao);
-    } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(u"NÃO FOI POSSÍVEL CONFERIR COM A CENTRAL!\r\rERRO: "_s +
-                      platform::errorText(e));
-        return false;
+    {
+        const platform::ProcessingShown processing(u"Conectando..."_s);
+        TGeral::ProcessarMensagens();
+        if (!platform::guarded(u"NÃO FOI POSSÍVEL CONFERIR COM A CENTRAL!"_s, [&] {
+                const auto client = centralAccess(dm, HTTPRIO).client();
+                faltantes = requests::PedidosSemRegistro(
+                    *client, dm.centralAccount(), dm.codigoServentia(), from, to, dm.FDCertidao());
+            }))
+            return false;
     }
-    TGeral::Processando(false);
     if (encontrados)
         encontrados(faltantes);
     if (faltantes.isEmpty()) {
@@ -102,10 +100,10 @@ bool ConferirComCentral(Tdm& dm, central::SoapComponent& HTTPRIO, const QDate& f
 
 requests::Consulta consultaDe(Tdm& dm, central::SoapComponent& HTTPRIO) {
     return {centralAccess(dm, HTTPRIO),
-            centralAccess(dm, dm.soapComponent),
+            centralAccess(dm, dm.soapComponent()),
             dm.codigoServentia(),
-            dm.vUsuario,
-            dm.vMaquina,
+            dm.vUsuario(),
+            dm.vMaquina(),
             [&dm](const QString& Tela, const QDate& Data, const QTime& Hora,
                   const QString& Descricao, const QString& Usuario, const QString& Maquina) {
                 dm.GerarLog(Tela, Data, Hora, Descricao, Usuario, Maquina);

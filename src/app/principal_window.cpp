@@ -1,7 +1,6 @@
 #include "app/principal_window.h"
 
 #include "app/data_module.h"
-#include "app/office_code.h"
 #include "app/startup.h"
 #include "app/support_menu.h"
 #include "app/window_inputs.h"
@@ -99,14 +98,14 @@ TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     dm.VerificarNovoRgi();
     // 4: online or offline, tested once.
     const bool online =
-        TGeral::InternetDisponivel(dm.settings.internetCheckUrl, dm.settings.caFile);
+        TGeral::InternetDisponivel(dm.settings().internetCheckUrl, dm.settings().caFile);
     ImOnline->setVisible(online);
     ImOffline->setVisible(!online);
     // 5, 6.
     sbUpdate->setVisible(platform::markerExists(platform::kMarkerCopyTool));
     showEnvironment();
     // A protest system too old for this version ends the program once the check has run.
-    if (dm.terminated)
+    if (dm.terminated())
         QMetaObject::invokeMethod(this, &TFPrincipal::reject, Qt::QueuedConnection);
 }
 
@@ -140,8 +139,8 @@ void TFPrincipal::buildTopBand() {
             [this] { TGeral::AbrirForm<TFPedidos>(pedidosInput(dm_)); });
     connect(sbWebsite, &QToolButton::clicked, this,
             [this] { TGeral::AbrirArquivo(websiteAddress(), false); });
-    lbVersao = new QLabel(dm_.vVersao, this);
-    lbAtualizacao = new QLabel(dm_.vAtualizacao, this);
+    lbVersao = new QLabel(dm_.vVersao(), this);
+    lbAtualizacao = new QLabel(dm_.vAtualizacao(), this);
 }
 
 void TFPrincipal::buildMenu() {
@@ -235,15 +234,15 @@ QWidget* TFPrincipal::buildCentre() {
     sbUpdate->setText(QStringLiteral("Copiar..."));
     ui::pressOnEnter(*sbUpdate);
     connect(sbUpdate, &QToolButton::clicked, this, [this] {
-        CopiarUpx(dm_.settings, QStringLiteral("RJ"), QStringLiteral("Sondrelia"), lbVersao->text(),
-                  lbAtualizacao->text());
+        CopiarUpx(dm_.settings(), QStringLiteral("RJ"), QStringLiteral("Sondrelia"),
+                  lbVersao->text(), lbAtualizacao->text());
     });
     onlineSpot->addWidget(sbUpdate, 1, 0, Qt::AlignRight);
     grid->addLayout(onlineSpot, 0, 1, 2, 1);
 
     auto* contacts = new QVBoxLayout;
     for (const QString& contact :
-         {dm_.settings.supportPhone, dm_.settings.supportEmail, dm_.settings.supportWeb})
+         {dm_.settings().supportPhone, dm_.settings().supportEmail, dm_.settings().supportWeb})
         contacts->addWidget(new QLabel(contact, centre), 0, Qt::AlignRight);
     grid->addLayout(contacts, 3, 1, Qt::AlignBottom | Qt::AlignRight);
     grid->setRowStretch(2, 1);
@@ -262,7 +261,7 @@ void TFPrincipal::buildStatusBar() {
         return label;
     };
     panel(QStringLiteral("Usuário"), 46);
-    panel(dm_.vUsuario, 200)->setObjectName(QStringLiteral("pnUsuario"));
+    panel(dm_.vUsuario(), 200)->setObjectName(QStringLiteral("pnUsuario"));
     panel(QStringLiteral("Ambiente"), 60);
     environmentPanel_ = panel(QString(), 50);
     environmentPanel_->setObjectName(QStringLiteral("pnAmbiente"));
@@ -270,13 +269,10 @@ void TFPrincipal::buildStatusBar() {
 }
 
 void TFPrincipal::showOffice() {
-    const auto& office = dm_.gServentia;
-    auto text = [&office](const char* column) {
-        return office.eof() ? QString() : office.field(QString::fromLatin1(column)).toString();
-    };
-    lbCodigo->setText(text("CODIGO"));
-    lbServentia->setText(text("DESCRICAO"));
-    lbResponsavel->setText(text("RESPONSAVEL"));
+    const registers::Office& office = dm_.office();
+    lbCodigo->setText(office.code);
+    lbServentia->setText(office.name);
+    lbResponsavel->setText(office.responsible);
 }
 
 void TFPrincipal::showEnvironment() {
@@ -285,23 +281,24 @@ void TFPrincipal::showEnvironment() {
 
 QString TFPrincipal::websiteAddress() const {
     return dm_.localParameter(QStringLiteral("AMBIENTE")) == QStringLiteral("H")
-               ? dm_.settings.websiteHomologation
-               : dm_.settings.websiteProduction;
+               ? dm_.settings().websiteHomologation
+               : dm_.settings().websiteProduction;
 }
 
 void TFPrincipal::abrirAssinatura() {
-    const QString module = dm_.settings.pkcs11Module;
+    const QString module = dm_.settings().pkcs11Module;
     TGeral::AbrirForm<TFAssinatura>(
         signing::pastasAssinatura(dm_.managementParameter(QStringLiteral("PATH_SONDRELIA")),
                                   dm_.managementParameter(QStringLiteral("SERVER_MAS")),
                                   dm_.managementParameter(QStringLiteral("PATH_MAS")),
-                                  dm_.settings.masMountFolder),
+                                  dm_.settings().masMountFolder),
         [module] { return TFCertificado::Escolher(module); });
 }
 
 void TFPrincipal::atualizarTabelas() {
     try {
-        central::AtualizarTabelas(dm_.FDCertidao, dm_.centralAccount, soap_, dm_.centralSettings());
+        central::AtualizarTabelas(dm_.FDCertidao(), dm_.centralAccount(), soap_,
+                                  dm_.centralSettings());
     } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
     }
@@ -310,12 +307,12 @@ void TFPrincipal::atualizarTabelas() {
 void TFPrincipal::atualizarSistema() {
     // The number of the version label ("Versão: 08.02").
     const auto emUso = support::Versao::ler(QString::fromUtf8(kVersao).section(u' ', 1));
-    if (support::AtualizarSistema(dm_, dm_.settings.update, emUso))
+    if (support::AtualizarSistema(dm_.estadoAtualizacao(), dm_.settings().update, emUso))
         accept();
 }
 
 TFPrincipal::~TFPrincipal() {
-    support::TrocarExecutavel(dm_, TGeral::DiretorioExe(), platform::now());
+    support::TrocarExecutavel(dm_.estadoAtualizacao(), TGeral::DiretorioExe(), platform::now());
 }
 
 void TFPrincipal::VerificarConexoes() {
@@ -323,7 +320,7 @@ void TFPrincipal::VerificarConexoes() {
     lsSistemas->clear();
     const QIcon connected = ui::connectedIcon();
     const QIcon disconnected = ui::disconnectedIcon();
-    const auto& list = dm_.mSistemas;
+    const auto& list = dm_.mSistemas();
     for (int row = 0; row < list.rowCount(); ++row) {
         const bool on = list.value(row, QStringLiteral("CONECTADO")).toBool();
         lsSistemas->addItem(new QListWidgetItem(
@@ -333,7 +330,7 @@ void TFPrincipal::VerificarConexoes() {
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lbCodigo && event->type() == QEvent::MouseButtonDblClick) {
-        if (MudarCodigoServentia(dm_))
+        if (dm_.MudarCodigoServentia())
             showOffice();
         return true;
     }

@@ -6,33 +6,18 @@
 #include "db/location_params.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/ini_file.h"
 #include "platform/installation_folder.h"
 #include "platform/library_files.h"
 #include "platform/marker_files.h"
 #include "platform/system_info.h"
-#include "ui/error_report.h"
 
 #include <QFileInfo>
 
 namespace {
 
 const QString kIso = QString::fromLatin1(db::kCharsetIso8859_1);
-
-// Step 11: this workstation's MAQUINAS row, added on its first start.
-void registerWorkstation(Tdm& dm) {
-    db::Transaction write(dm.FDCertidao);
-    dm.eMaquinas = db::query(write, QStringLiteral("SELECT * FROM MAQUINAS WHERE NOME = :NOME"),
-                             {{QStringLiteral("NOME"), dm.vMaquina}});
-    if (dm.eMaquinas.isEmpty()) {
-        db::Statement add(write, QStringLiteral("INSERT INTO MAQUINAS (NOME, SALVAR, LOGIN) "
-                                                "VALUES (:NOME, 'N', '')"));
-        add.bind(QStringLiteral("NOME"), dm.vMaquina).execute();
-        dm.eMaquinas.append({dm.vMaquina, QStringLiteral("N"), QString()});
-    }
-    write.commit();
-    dm.eMaquinas.first();
-}
 
 // What keeps Config.ini from giving a database's location, naming the file; empty when it gives
 // one. Without it the connection would fail on an empty file name that says nothing.
@@ -61,14 +46,27 @@ void connectTo(db::Connection& connection, const platform::IniFile& config,
 
 } // namespace
 
+void Tdm::registerWorkstation() {
+    db::Transaction write(FDCertidao_);
+    eMaquinas_ = db::query(write, QStringLiteral("SELECT * FROM MAQUINAS WHERE NOME = :NOME"),
+                           {{QStringLiteral("NOME"), vMaquina_}});
+    if (eMaquinas_.isEmpty()) {
+        db::Statement add(write, QStringLiteral("INSERT INTO MAQUINAS (NOME, SALVAR, LOGIN) "
+                                                "VALUES (:NOME, 'N', '')"));
+        add.bind(QStringLiteral("NOME"), vMaquina_).execute();
+        eMaquinas_.append({vMaquina_, QStringLiteral("N"), QString()});
+    }
+    write.commit();
+    eMaquinas_.first();
+}
+
 void Tdm::DataModuleCreate(StartupWindows& windows) {
     // 1. The workstation's name.
     try {
-        vMaquina = TGeral::NomeComputador();
+        vMaquina_ = TGeral::NomeComputador();
     } catch (const std::exception& e) {
-        TGeral::Aviso(QStringLiteral("ERRO: ") + platform::errorText(e) +
-                      QStringLiteral("\r\rCÓDIGO: 001"));
-        vMaquina.clear();
+        platform::avisarErro({}, platform::errorText(e) + QStringLiteral("\r\rCÓDIGO: 001"));
+        vMaquina_.clear();
     }
 
     // 2, 3. Library files, then Config.ini of the installation.
@@ -78,96 +76,93 @@ void Tdm::DataModuleCreate(StartupWindows& windows) {
     const QString section = QStringLiteral("DATABASE");
 
     // 4 to 6. The local database.
-    vHash = config.value(section, QStringLiteral("HASH")) == QStringLiteral("S");
-    const QString password = vHash ? settings.hardenedPassword : settings.defaultPassword;
+    vHash_ = config.value(section, QStringLiteral("HASH")) == QStringLiteral("S");
+    const QString password = vHash_ ? settings_.hardenedPassword : settings_.defaultPassword;
     try {
-        connectTo(FDCertidao, config, configPath, QStringLiteral("SONDRELIA"), settings.adminUser,
+        connectTo(FDCertidao_, config, configPath, QStringLiteral("SONDRELIA"), settings_.adminUser,
                   password);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
-                                     "SONDRELIA!\r\rERRO: ") +
-                      e.text());
-        terminated = true;
+        platform::avisarErro(
+            QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS SONDRELIA!"), e);
+        terminated_ = true;
         return;
     }
 
     // 7, 8. The management database and the office's records.
     try {
-        connectTo(FDGerencial, config, configPath, QStringLiteral("GERENCIAL"), settings.adminUser,
-                  FDCertidao.params().password);
+        connectTo(FDGerencial_, config, configPath, QStringLiteral("GERENCIAL"),
+                  settings_.adminUser, FDCertidao_.params().password);
         reloadManagementRecords();
-        const auto aliquota = gParametros.field(QStringLiteral("ALIQUOTA_ISS"));
+        const auto aliquota = gParametros_.field(QStringLiteral("ALIQUOTA_ISS"));
         const double rate = aliquota.isNull() ? 0.0 : aliquota.toDouble();
-        vAliquotaISS = rate > 0 ? rate / 100 : 0;
+        vAliquotaISS_ = rate > 0 ? rate / 100 : 0;
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
-                                     "GERENCIAL!\r\rVERIFIQUE SE O \"KELVO GERENCIAL\" ESTÁ "
-                                     "ATUALIZADO.\r\rERRO: ") +
-                      e.text());
-        terminated = true;
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O BANCO DE DADOS "
+                                            "GERENCIAL!\r\rVERIFIQUE SE O \"KELVO GERENCIAL\" ESTÁ "
+                                            "ATUALIZADO."),
+                             e);
+        terminated_ = true;
         return;
     }
 
     // 9. The schema version, from the local parameters.
     try {
         reloadLocalParameters();
-        vVersaoAtual =
-            eParametros.isEmpty() ? 0 : eParametros.field(QStringLiteral("VERSAO")).toInt();
+        vVersaoAtual_ =
+            eParametros_.isEmpty() ? 0 : eParametros_.field(QStringLiteral("VERSAO")).toInt();
     } catch (const platform::Error& e) {
-        ui::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
-                                      "SONDRELIA!"),
-                       e);
-        terminated = true;
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL LER OS PARÂMETROS DO BANCO DE DADOS "
+                                            "SONDRELIA!"),
+                             e);
+        terminated_ = true;
         return;
     }
 
     // 10. The migrations that bring the database to the current version, when the front end lets
     // them run.
-    if (vVersaoAtual >= db::kFirstLocalSchemaVersion && vVersaoAtual < kSchemaVersion &&
+    if (vVersaoAtual_ >= db::kFirstLocalSchemaVersion && vVersaoAtual_ < kSchemaVersion &&
         !windows.upgradeAccepted(*this)) {
-        terminated = true;
+        terminated_ = true;
         return;
     }
     if (!AtualizarBancoLocal()) {
-        terminated = true;
+        terminated_ = true;
         return;
     }
     try {
         // 11. This workstation's row.
-        registerWorkstation(*this);
+        registerWorkstation();
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL REGISTRAR ESTA ESTAÇÃO DE TRABALHO!\r\r"
-                                     "ERRO: ") +
-                      e.text());
-        terminated = true;
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL REGISTRAR ESTA ESTAÇÃO DE TRABALHO!"),
+                             e);
+        terminated_ = true;
         return;
     }
 
     // Columns the central's values outgrew, and the import's claims; another workstation may
     // already have done it. Without the claim table an import stops before writing anything.
     try {
-        db::AjustarBancoLocal(FDCertidao);
+        db::AjustarBancoLocal(FDCertidao_);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL AJUSTAR O BANCO DE DADOS "
-                                     "SONDRELIA.\r\rERRO: ") +
-                      e.text());
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL AJUSTAR O BANCO DE DADOS SONDRELIA."),
+                             e);
     }
 
     // 12. Labels.
-    vVersao = QString::fromUtf8(kVersao);
-    vAtualizacao = QString::fromUtf8(kAtualizacao);
+    vVersao_ = QString::fromUtf8(kVersao);
+    vAtualizacao_ = QString::fromUtf8(kAtualizacao);
 
     // 13, 14. Login (or the support user by marker file), then the main window.
     if (platform::markerExists(platform::kMarkerSupportLogin)) {
-        vLogin = true;
-        vUsuario = QStringLiteral("KELVO");
+        vLogin_ = true;
+        vUsuario_ = QStringLiteral("KELVO");
     } else {
-        vLogin = false;
+        vLogin_ = false;
         windows.showLogin(*this);
     }
-    if (vLogin && !terminated)
+    if (vLogin_ && !terminated_)
         windows.showMain(*this);
-    terminated = true;
+    terminated_ = true;
 }
 
 std::optional<platform::InstallationSettings> loadInstallationSettings() {

@@ -21,7 +21,7 @@ inline const QString kCloseOtherWorkstations =
 class StartupWindows {
 public:
     virtual ~StartupWindows() = default;
-    // Shows the login window modally; its outcome is in dm.vLogin / dm.vUsuario.
+    // Shows the login window modally; its outcome is in dm.vLogin() / dm.vUsuario().
     virtual void showLogin(Tdm& dm) = 0;
     // Shows the main window modally; returns when it closes.
     virtual void showMain(Tdm& dm) = 0;

@@ -4,19 +4,16 @@
 #include "app/login.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "support/reset_database.h"
 #include "support/upload_database.h"
 #include "support/windows/enviar_bd_window.h"
-#include "ui/error_report.h"
 
 bool enviarBancoDados(Tdm& dm) {
-    const QString serventia = dm.gServentia.eof()
-                                  ? QString()
-                                  : dm.gServentia.field(QStringLiteral("DESCRICAO")).toString();
     try {
-        return support::EnviarBancoDados(dm.FDCertidao, dm.codigoServentia(), serventia,
-                                         dm.settings, [&dm](const support::UploadValues& values) {
-                                             TGeral::EnviarBancoDados(values, dm.settings);
+        return support::EnviarBancoDados(dm.FDCertidao(), dm.codigoServentia(), dm.office().name,
+                                         dm.settings(), [&dm](const support::UploadValues& values) {
+                                             TGeral::EnviarBancoDados(values, dm.settings());
                                          });
     } catch (const platform::Error& e) {
         TGeral::Aviso(e.text());
@@ -27,10 +24,10 @@ bool enviarBancoDados(Tdm& dm) {
 bool limparBancoDados(Tdm& dm) {
     // The reset is one transaction: whatever stops it has changed nothing.
     bool done = false;
-    ui::guarded(QStringLiteral("NÃO FOI POSSÍVEL LIMPAR O BANCO DE DADOS!\r\rNADA FOI ALTERADO."),
-                [&] {
-                    done = support::LimparBancoDados(dm.FDCertidao, supportCodeGuard(dm),
-                                                     dm.centralSettings());
-                });
+    platform::guarded(
+        QStringLiteral("NÃO FOI POSSÍVEL LIMPAR O BANCO DE DADOS!\r\rNADA FOI ALTERADO."), [&] {
+            done = support::LimparBancoDados(dm.FDCertidao(), supportCodeGuard(dm),
+                                             dm.centralSettings());
+        });
     return done;
 }

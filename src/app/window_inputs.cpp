@@ -6,19 +6,19 @@
 using namespace Qt::StringLiterals;
 
 requests::PedidosInput pedidosInput(Tdm& dm) {
-    return {dm.FDCertidao,
+    return {dm.FDCertidao(),
             dm.centralSettings(),
-            dm.centralAccount,
+            dm.centralAccount(),
             dm.codigoServentia(),
-            dm.vUsuario,
+            dm.vUsuario(),
             [&dm](db::Dataset& mPedidos, central::SoapComponent& HTTPRIO) {
                 return ImportarListados(dm, mPedidos, HTTPRIO);
             }};
 }
 
 requests::ConsultaInput consultaInput(Tdm& dm) {
-    return {dm.FDCertidao,
-            dm.vUsuario,
+    return {dm.FDCertidao(),
+            dm.vUsuario(),
             [&dm](central::SoapComponent& HTTPRIO) { return consultaDe(dm, HTTPRIO); },
             contextoExigencias(dm),
             [&dm](db::Dataset& eConsulta) { return ReenviarMarcados(dm, eConsulta); },
@@ -28,17 +28,17 @@ requests::ConsultaInput consultaInput(Tdm& dm) {
 }
 
 registers::ParametrosInput parametrosInput(Tdm& dm) {
-    return {dm.FDCertidao,
-            dm.FDGerencial,
-            dm.vUsuario,
+    return {dm.FDCertidao(),
+            dm.FDGerencial(),
+            dm.vUsuario(),
             dm.centralSettings(),
-            {dm.eParametros.eof() ? QVariant() : dm.eParametros.field(u"VERSAO"_s),
+            {dm.eParametros().eof() ? QVariant() : dm.eParametros().field(u"VERSAO"_s),
              dm.localParameter(u"AMBIENTE"_s), dm.localParameter(u"URLWSDL"_s),
              dm.localParameter(u"RTD"_s), dm.managementParameter(u"PATH_SONDRELIA"_s)},
             dm.managementParameter(u"PATH_NOTAS"_s),
             dm.managementParameter(u"PATH_RGI"_s),
             dm.managementParameter(u"PATH_PROTESTO"_s),
-            dm.gParametros.eof() ? QVariant() : dm.gParametros.field(u"ALIQUOTA_ISS"_s),
+            dm.gParametros().eof() ? QVariant() : dm.gParametros().field(u"ALIQUOTA_ISS"_s),
             [&dm] {
                 dm.reloadLocalParameters();
                 dm.reloadManagementRecords();

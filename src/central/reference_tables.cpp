@@ -3,6 +3,7 @@
 #include "central/configured_service.h"
 #include "db/schema_toolkit.h"
 #include "platform/dialogs.h"
+#include "platform/processing_shown.h"
 
 #include <QVariantMap>
 
@@ -55,7 +56,7 @@ QVariantMap rowOf(const ReferenceList& list, const PropriedadeDominio2& entry) {
 void refresh(db::Connection& local, const CentralAccount& account, SoapComponent& component,
              const CentralSettings& settings,
              const std::function<void(const QString& table)>& refreshed) {
-    TGeral::Processando(true, u"Conectando..."_s);
+    const platform::ProcessingShown processing(u"Conectando..."_s);
     const auto service = configuredService(local, component, settings)();
     for (const ReferenceList& list : kLists) {
         const QString progress = QString::fromUtf8(list.progress);
@@ -74,7 +75,6 @@ void refresh(db::Connection& local, const CentralAccount& account, SoapComponent
         if (refreshed)
             refreshed(QString::fromLatin1(list.table));
     }
-    TGeral::Processando(false);
 }
 
 } // namespace
@@ -82,12 +82,7 @@ void refresh(db::Connection& local, const CentralAccount& account, SoapComponent
 void AtualizarTabelas(db::Connection& local, const CentralAccount& account,
                       SoapComponent& component, const CentralSettings& settings,
                       const std::function<void(const QString& table)>& refreshed) {
-    try {
-        refresh(local, account, component, settings, refreshed);
-    } catch (...) {
-        TGeral::Processando(false);
-        throw;
-    }
+    refresh(local, account, component, settings, refreshed);
     TGeral::Aviso(u"TABELAS ATUALIZADAS COM SUCESSO!"_s);
 }
 

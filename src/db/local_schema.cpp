@@ -4,6 +4,7 @@
 #include "db/local_schema_history.h"
 #include "db/schema_toolkit_support.h"
 #include "db/sql_script.h"
+#include "platform/error_report.h"
 
 #include <QFileInfo>
 
@@ -14,9 +15,11 @@ extern const char* const kLocalSchemaSql; // generated from sql/local_schema.sql
 namespace {
 
 Error creationFailure(const ConnectionParams& params, const Error& cause) {
-    return toolkit::failure(QStringLiteral("NÃO FOI POSSÍVEL CRIAR O BANCO DE DADOS LOCAL: ") +
-                                params.database + QStringLiteral("\r\rERRO: ") + cause.text(),
-                            cause);
+    return toolkit::failure(
+        platform::errorMessage(QStringLiteral("NÃO FOI POSSÍVEL CRIAR O BANCO DE DADOS LOCAL: ") +
+                                   params.database,
+                               cause),
+        cause);
 }
 
 void fillSchema(Connection& connection, const QString& urlWsdl, int version) {

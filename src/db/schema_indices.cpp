@@ -4,7 +4,7 @@
 #include "db/schema_toolkit_support.h"
 #include "db/sql_names.h"
 
-#include "platform/dialogs.h"
+#include "platform/error_report.h"
 
 namespace TGeral {
 
@@ -40,7 +40,7 @@ void DesativarIndices(const QString& tabela, db::Connection& conexao) {
     try {
         switchIndices(tabela, conexao, false);
     } catch (const db::Error& e) {
-        Aviso(QStringLiteral("ERRO AO DESATIVAR ÍNDICES!\r\rERRO: ") + e.text());
+        platform::avisarErro(QStringLiteral("ERRO AO DESATIVAR ÍNDICES!"), e);
     }
 }
 
@@ -48,7 +48,7 @@ void AtivarIndices(const QString& tabela, db::Connection& conexao) {
     try {
         switchIndices(tabela, conexao, true);
     } catch (const db::Error& e) {
-        Aviso(QStringLiteral("ERRO AO ATIVAR ÍNDICES!\r\rERRO: ") + e.text());
+        platform::avisarErro(QStringLiteral("ERRO AO ATIVAR ÍNDICES!"), e);
     }
 }
 

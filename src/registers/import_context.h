@@ -41,12 +41,12 @@ private:
 };
 
 struct ImportContext {
-    db::Connection& local;         // FDCertidao: the fee table
-    db::Connection& gerencial;     // FDGerencial: certificates of RTD and PJ
-    RegisterSystems& systems;      // FDRGI, FDNotas, FDProtesto, FDProtestoCentral and their state
-    const db::Dataset& gServentia; // the office (its CIDADE)
-    double vAliquotaISS = 0;       // ISS rate as a fraction
-    bool vNewRgi = false;          // the RGI database has the newer layout
+    db::Connection& local;     // FDCertidao: the fee table
+    db::Connection& gerencial; // FDGerencial: certificates of RTD and PJ
+    RegisterSystems& systems;  // FDRGI, FDNotas, FDProtesto, FDProtestoCentral and their state
+    QString officeCity;        // the office's CIDADE
+    double vAliquotaISS = 0;   // ISS rate as a fraction
+    bool vNewRgi = false;      // the RGI database has the newer layout
     // Texts cut to fit a register column, added to by each import; the caller reports them.
     std::vector<db::TextCut> cuts;
     // The fee rows of the run's request types, each read once (a context serves one run).

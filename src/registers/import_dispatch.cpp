@@ -3,6 +3,7 @@
 #include "db/error.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "registers/cut_report.h"
 #include "registers/import_claim.h"
 #include "registers/import_completion.h"
@@ -122,9 +123,8 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
             } catch (const platform::Error& e) {
                 if (!pedidoRecusado(e))
                     throw;
-                report.leftOut << u"O PEDIDO %1 NÃO FOI IMPORTADO; OS DEMAIS SEGUIRAM.\r\rERRO: "_s
-                                          .arg(idCerp) +
-                                      e.text();
+                report.leftOut << platform::errorMessage(
+                    u"O PEDIDO %1 NÃO FOI IMPORTADO; OS DEMAIS SEGUIRAM."_s.arg(idCerp), e);
             }
             emAndamento.clear();
         }
@@ -152,11 +152,11 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
 }
 
 QString avisoImportacaoInterrompida(const QString& emAndamento, const QString& erro) {
-    QString aviso = u"NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!\r\r"_s;
+    QString aviso = u"NÃO FOI POSSÍVEL CONCLUIR A IMPORTAÇÃO!"_s;
     if (!emAndamento.isEmpty())
-        aviso += u"O PEDIDO %1 ESTAVA EM ANDAMENTO; A PRÓXIMA IMPORTAÇÃO O CONCLUI.\r\r"_s.arg(
+        aviso += u"\r\rO PEDIDO %1 ESTAVA EM ANDAMENTO; A PRÓXIMA IMPORTAÇÃO O CONCLUI."_s.arg(
             emAndamento);
-    return aviso + u"ERRO: "_s + erro;
+    return platform::errorMessage(aviso, erro);
 }
 
 } // namespace registers

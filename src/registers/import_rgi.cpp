@@ -82,9 +82,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     const QDate protocolo = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
     const bool charged = text(pDataSet, "ATO_GRATUITO") == QStringLiteral("N");
-    const QString cidade = context.gServentia.eof()
-                               ? QString()
-                               : context.gServentia.field(QStringLiteral("CIDADE")).toString();
+    const QString& cidade = context.officeCity;
     const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), ato);
 
     Values act;

@@ -3,7 +3,8 @@
 #include "central/order_status.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
+#include "platform/processing_shown.h"
 #include "requests/period.h"
 #include "requests/status_reporting.h"
 #include "requirements/synchronisation.h"
@@ -77,7 +78,7 @@ void gravarStatus(db::Statement& gravar, db::Dataset& eConsulta, int row,
 void sincronizarMarcados(const Consulta& consulta, db::Dataset& trabalho,
                          std::optional<QStringList>& faltando) {
     db::Transaction transaction(consulta.janela.local);
-    TGeral::Processando(true, u"Aguarde..."_s);
+    const platform::ProcessingShown processing(u"Aguarde..."_s);
     const auto cliente = consulta.janela.client();
     const auto servico = consulta.modulo.client();
     requirements::SincronizacaoExigencias exigencias(transaction, *servico, consulta.modulo.account,
@@ -120,7 +121,7 @@ std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate
         eConsulta = db::Dataset();
         return std::nullopt;
     }
-    TGeral::Processando(true, u"Aguarde..."_s);
+    const platform::ProcessingShown processing(u"Aguarde..."_s);
     try {
         db::Transaction transaction(local);
         eConsulta = db::Dataset();
@@ -129,11 +130,9 @@ std::optional<int> Consultar(db::Connection& local, const QDate& D1, const QDate
                                          {{u"D1"_s, D1}, {u"D2"_s, D2}}));
         transaction.commit();
     } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+        platform::avisarErro({}, e);
         return std::nullopt;
     }
-    TGeral::Processando(false);
     return eConsulta.rowCount();
 }
 
@@ -171,13 +170,11 @@ bool Sincronizar(const Consulta& consulta, db::Dataset& eConsulta) {
     try {
         sincronizarMarcados(consulta, trabalho, faltando);
     } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+        platform::avisarErro({}, e);
         return false;
     }
     Marcar(trabalho, false);
     eConsulta = std::move(trabalho);
-    TGeral::Processando(false);
     if (faltando) {
         TGeral::Aviso(u"AS SEGUINTES CERTIDÕES NÃO FORAM ENCONTRADAS NO SITE DO E-CARTÓRIO.\r"
                       u"IdCerp:\r"_s +
@@ -200,7 +197,7 @@ std::optional<MudancaStatus> MudarStatus(const Consulta& consulta, db::Dataset& 
                               status,
                           consulta.usuario, consulta.maquina);
     } catch (const std::exception& e) {
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+        platform::avisarErro({}, e);
         return mudanca;
     }
     Marcar(eConsulta, true);

@@ -3,8 +3,9 @@
 #include "central/listing_request.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/installation_folder.h"
+#include "platform/processing_shown.h"
 #include "requests/order_list.h"
 #include "requests/period.h"
 
@@ -62,15 +63,12 @@ std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery
     query.cerp = query.cerp.trimmed();
     if (query.cerp.isEmpty() && !periodoValido(query.from, query.to))
         return std::nullopt;
-    TGeral::Processando(true, u"Conectando..."_s);
+    const platform::ProcessingShown processing(u"Conectando..."_s);
     TGeral::ProcessarMensagens();
     try {
-        const int shown = fill(access, query, mPedidos);
-        TGeral::Processando(false);
-        return shown;
+        return fill(access, query, mPedidos);
     } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: "_s + platform::errorText(e));
+        platform::avisarErro(u"NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!"_s, e);
         return std::nullopt;
     }
 }

@@ -1,7 +1,8 @@
 #include "requests/reenvio.h"
 
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
+#include "platform/processing_shown.h"
 #include "registers/cut_report.h"
 #include "registers/import_claim.h"
 #include "requests/consultation.h"
@@ -19,7 +20,7 @@ namespace {
 void reenviarMarcados(registers::ImportContext& context, db::Dataset& eConsulta,
                       const QString& vMaquina, QStringList& reservados,
                       std::vector<registers::CorteDeTexto>& cortes) {
-    TGeral::Processando(true, u"Aguarde..."_s);
+    const platform::ProcessingShown processing(u"Aguarde..."_s);
     for (int row = 0; row < eConsulta.rowCount(); ++row) {
         if (!eConsulta.value(row, u"Check"_s).toBool())
             continue;
@@ -63,13 +64,11 @@ bool Reenviar(registers::ImportContext& context, db::Dataset& eConsulta, const Q
     try {
         reenviarMarcados(context, eConsulta, vMaquina, reservados, cortes);
     } catch (const std::exception& e) {
-        TGeral::Processando(false);
         avisos();
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+        platform::avisarErro({}, e);
         return false;
     }
     Marcar(eConsulta, false);
-    TGeral::Processando(false);
     avisos();
     return true;
 }

@@ -2,7 +2,8 @@
 
 #include "central/order_status.h"
 #include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
+#include "platform/processing_shown.h"
 #include "platform/text.h"
 
 namespace requests {
@@ -10,19 +11,15 @@ namespace requests {
 using namespace Qt::StringLiterals;
 
 bool MarcarStatus(const CentralAccess& access, const QString& CERP, const QString& STATUS) {
-    TGeral::Processando(true, u"Aguarde..."_s);
-    try {
+    const platform::ProcessingShown processing(u"Aguarde..."_s);
+    const bool marked = platform::guarded({}, [&] {
         const auto client = access.client();
         access.account.SetSecurityHeader(*client);
         client->marcarStatus({.id_cerp = CERP, .ds_status = STATUS});
-        TGeral::Processando(false);
+    });
+    if (marked)
         TGeral::Aviso(u"PROCEDIMENTO REALIZADO COM SUCESSO."_s);
-        return true;
-    } catch (const std::exception& e) {
-        TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
-        return false;
-    }
+    return marked;
 }
 
 namespace {
@@ -55,13 +52,8 @@ void adjust(const CentralAccess& access) {
 } // namespace
 
 void AjustarStatus(const CentralAccess& access) {
-    try {
-        adjust(access);
-    } catch (...) {
-        TGeral::Processando(false);
-        throw;
-    }
-    TGeral::Processando(false, u"Aguarde..."_s);
+    const platform::ProcessingShown processing;
+    adjust(access);
 }
 
 QString Sincronia(const QVariant& date, const QVariant& time) {

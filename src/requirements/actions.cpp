@@ -3,7 +3,9 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/locale.h"
+#include "platform/processing_shown.h"
 #include "requirements/readings.h"
 #include "requirements/synchronisation.h"
 
@@ -23,19 +25,17 @@ bool executar(const ContextoExigencias& contexto, const QString& processando, bo
               const QString& cabecalhoDoErro,
               const std::function<void(db::Transaction&, central::IService&)>& acao) {
     db::Transaction transaction(contexto.local);
+    const platform::ProcessingShown processing(processando);
     try {
-        TGeral::Processando(true, processando);
         if (pintar)
             TGeral::ProcessarMensagens();
         const auto service = contexto.servicoCentral();
         acao(transaction, *service);
         transaction.commit();
-        TGeral::Processando(false);
         return true;
     } catch (const platform::Error& e) {
         transaction.rollback();
-        TGeral::Processando(false);
-        TGeral::Aviso(cabecalhoDoErro + u"ERRO: "_s + e.text());
+        platform::avisarErro(cabecalhoDoErro, e);
         return false;
     }
 }
@@ -92,7 +92,7 @@ bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp
 
 bool SincronizarExigenciasDoPedido(const ContextoExigencias& contexto, const QString& idCerp) {
     return executar(
-        contexto, u"Processando..."_s, false, u"NÃO FOI POSSÍVEL SINCRONIZAR AS EXIGÊNCIAS!\r\r"_s,
+        contexto, u"Processando..."_s, false, u"NÃO FOI POSSÍVEL SINCRONIZAR AS EXIGÊNCIAS!"_s,
         [&](db::Transaction& transaction, central::IService& service) {
             SincronizarExigencias(transaction, service, contexto.account, contexto.servico, idCerp);
         });

@@ -4,6 +4,8 @@
 #include "platform/dialogs.h"
 #include "platform/durable_files.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
+#include "platform/processing_shown.h"
 #include "signing/certificate_file.h"
 #include "signing/leftovers.h"
 #include "signing/originals.h"
@@ -45,7 +47,7 @@ std::optional<SigningKey> escolherUsavel(const EscolhaCertificado& escolher) {
             checkUsable(key->certificate(), key->key(), platform::now());
         return key;
     } catch (const platform::Error& e) {
-        TGeral::Aviso(u"ERRO: "_s + e.text());
+        platform::avisarErro({}, e);
         return std::nullopt;
     }
 }
@@ -109,8 +111,7 @@ void listarMas(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
         filtrarPorData(listas.mAto, periodo.inicio, periodo.fim);
     } catch (const platform::Error& e) {
         listas.mAto = db::Dataset({u"NAME"_s, u"FILE"_s, u"DATA"_s});
-        TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO AO ABRIR CAMINHO DO MAS.\r\rERRO: "_s + e.text());
+        platform::avisarErro(u"ERRO AO ABRIR CAMINHO DO MAS."_s, e);
     }
 }
 
@@ -121,13 +122,12 @@ void setSignedFileHook(std::function<void(const QString&)> hook) {
 }
 
 bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const Periodo& periodo) {
-    TGeral::Processando(true, u"Aguarde..."_s);
+    const platform::ProcessingShown processing(u"Aguarde..."_s);
     try {
         listar(listas, pastas, periodo);
         if (removerSobras(listas, pastas))
             listar(listas, pastas, periodo);
     } catch (const platform::Error& e) {
-        TGeral::Processando(false);
         TGeral::Aviso(e.text());
         return false;
     }
@@ -135,7 +135,6 @@ bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
     marcarPares(listas);
     listas.mXml.first();
     seguir(listas.mXml, listas.mPdf);
-    TGeral::Processando(false);
     return true;
 }
 
@@ -149,25 +148,26 @@ bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, cons
         return false;
     }
     const QList<Par> pares = paresMostrados(listas);
-    TGeral::Processando(true, u"Aguarde..."_s);
-    try {
-        criarPastas(pastas);
-        assinarTodos(pares, pastas, *key);
-        verificarTodos(pares, pastas, *key);
-        // The signed files and the kept originals reach the disk before any source goes.
-        for (const QString& folder : {pastas.assinados, pastas.origem})
-            if (!platform::flushFileSystem(folder))
-                throw platform::Error(
-                    platform::ErrorKind::Files,
-                    u"NÃO FOI POSSÍVEL GRAVAR NO DISCO A PASTA \"%1\"."_s.arg(folder));
-    } catch (const std::exception& e) {
-        // Nothing was removed: the next pass handles every pair again.
-        TGeral::Processando(false);
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
-        return false;
+    QStringList kept;
+    {
+        const platform::ProcessingShown processing(u"Aguarde..."_s);
+        try {
+            criarPastas(pastas);
+            assinarTodos(pares, pastas, *key);
+            verificarTodos(pares, pastas, *key);
+            // The signed files and the kept originals reach the disk before any source goes.
+            for (const QString& folder : {pastas.assinados, pastas.origem})
+                if (!platform::flushFileSystem(folder))
+                    throw platform::Error(
+                        platform::ErrorKind::Files,
+                        u"NÃO FOI POSSÍVEL GRAVAR NO DISCO A PASTA \"%1\"."_s.arg(folder));
+        } catch (const std::exception& e) {
+            // Nothing was removed: the next pass handles every pair again.
+            platform::avisarErro({}, e);
+            return false;
+        }
+        kept = removerOriginais(pares, pastas);
     }
-    const QStringList kept = removerOriginais(pares, pastas);
-    TGeral::Processando(false);
     Consultar(listas, pastas, periodo);
     if (!kept.isEmpty()) {
         TGeral::Aviso(u"OS ARQUIVOS FORAM ASSINADOS, MAS NÃO FOI POSSÍVEL REMOVER DA PASTA DE "

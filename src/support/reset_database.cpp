@@ -2,22 +2,11 @@
 
 #include "db/active_connections.h"
 #include "platform/dialogs.h"
+#include "platform/processing_shown.h"
 
 #include <vector>
 
 namespace support {
-
-namespace {
-
-// Hides the processing window however the reset ends.
-struct ProcessingShown {
-    ProcessingShown() { TGeral::Processando(true, QStringLiteral("Aguarde...")); }
-    ~ProcessingShown() { TGeral::Processando(false); }
-    ProcessingShown(const ProcessingShown&) = delete;
-    ProcessingShown& operator=(const ProcessingShown&) = delete;
-};
-
-} // namespace
 
 bool LimparBancoDados(db::Connection& local, const SupportCodeGuard& guard,
                       const central::CentralSettings& central) {
@@ -36,7 +25,7 @@ bool LimparBancoDados(db::Connection& local, const SupportCodeGuard& guard,
         return false;
     }
     {
-        ProcessingShown processing;
+        const platform::ProcessingShown processing(QStringLiteral("Aguarde..."));
         db::Transaction reset(local);
         std::vector<db::Statement> statements;
         for (const char* sql :

@@ -2,8 +2,10 @@
 
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/installation_folder.h"
 #include "platform/network_share.h"
+#include "platform/processing_shown.h"
 #include "support/update_download.h"
 #include "support/update_swap.h"
 
@@ -13,15 +15,13 @@ namespace support {
 
 bool prepararAtualizacao(EstadoAtualizacao& estado, const QString& pasta, const QString& executavel,
                          const QString& pastaRemota) {
-    TGeral::Processando(true, QStringLiteral("Processando..."));
+    const platform::ProcessingShown processing(QStringLiteral("Processando..."));
     if (platform::onNetworkShare(pasta)) {
-        TGeral::Processando(false);
         TGeral::Aviso(QStringLiteral("ESTA OPERAÇÃO DEVE SER EXECUTADA LOCALMENTE NO SERVIDOR!"));
         return false;
     }
     // The package manager owns the executable there: it, not the program, installs new versions.
     if (platform::packageManaged(pasta)) {
-        TGeral::Processando(false);
         TGeral::Aviso(QString::fromUtf8(kAtualizacaoPeloPacote));
         return false;
     }
@@ -29,7 +29,6 @@ bool prepararAtualizacao(EstadoAtualizacao& estado, const QString& pasta, const 
     estado.vDiretorio = pastaRemota;
     estado.vExecutavel = nomes.executavel;
     estado.vTemp = nomes.temporario;
-    TGeral::Processando(false);
     return true;
 }
 
@@ -39,33 +38,32 @@ Atualizacao::Atualizacao(EstadoAtualizacao& estado, const platform::UpdateServer
       pasta_(std::move(pasta)), cliente_(servidor) {}
 
 bool Atualizacao::iniciar() {
-    TGeral::Processando(true, QStringLiteral("Aguarde..."));
     estado_.vAtualizar = false;
+    QDateTime local;
+    QDateTime servidor;
     try {
+        const platform::ProcessingShown processing(QStringLiteral("Aguarde..."));
         ChaveEd25519::lerPublica(chavePublica_); // no update can be checked without it
         cliente_.desconectar();
         cliente_.conectar(estado_.vDiretorio);
-        const QDateTime local = QFileInfo(pasta_ + estado_.vExecutavel).lastModified().toUTC();
-        const QDateTime servidor = cliente_.consultar(estado_.vExecutavel).modificado;
-        TGeral::Processando(false);
-        // The server tells whole seconds.
-        if (servidor.toSecsSinceEpoch() <= local.toSecsSinceEpoch()) {
-            TGeral::Aviso(QStringLiteral("NENHUMA ATUALIZAÇÃO DISPONÍVEL!"));
-            return false;
-        }
-        if (!TGeral::Pergunta(QStringLiteral("NOVA ATUALIZAÇÃO DISPONÍVEL!\r\rDESEJA ATUALIZAR "
-                                             "AGORA")) ||
-            !TGeral::Pergunta(QStringLiteral("O SISTEMA SERÁ REINICIADO!\r\rPOR FAVOR FECHE O "
-                                             "SISTEMA EM TODAS AS MÁQUINAS!!\r\rATUALIZAR AGORA")))
-            return false;
-        estado_.vAtualizar = true;
-        return true;
+        local = QFileInfo(pasta_ + estado_.vExecutavel).lastModified().toUTC();
+        servidor = cliente_.consultar(estado_.vExecutavel).modificado;
     } catch (const platform::Error& e) {
-        TGeral::Processando(false);
-        estado_.vAtualizar = false;
-        TGeral::Aviso(QStringLiteral("ERRO: ") + e.text());
+        platform::avisarErro({}, e);
         return false;
     }
+    // The server tells whole seconds.
+    if (servidor.toSecsSinceEpoch() <= local.toSecsSinceEpoch()) {
+        TGeral::Aviso(QStringLiteral("NENHUMA ATUALIZAÇÃO DISPONÍVEL!"));
+        return false;
+    }
+    if (!TGeral::Pergunta(QStringLiteral("NOVA ATUALIZAÇÃO DISPONÍVEL!\r\rDESEJA ATUALIZAR "
+                                         "AGORA")) ||
+        !TGeral::Pergunta(QStringLiteral("O SISTEMA SERÁ REINICIADO!\r\rPOR FAVOR FECHE O "
+                                         "SISTEMA EM TODAS AS MÁQUINAS!!\r\rATUALIZAR AGORA")))
+        return false;
+    estado_.vAtualizar = true;
+    return true;
 }
 
 bool Atualizacao::baixar(const std::function<void(qint64)>& inicio,
@@ -79,8 +77,8 @@ bool Atualizacao::baixar(const std::function<void(qint64)>& inicio,
     } catch (const platform::Error& e) {
         cliente_.desconectar();
         estado_.vDownload = false;
-        TGeral::Aviso(QStringLiteral("ERRO: NÃO FOI POSSÍVEL ATUALIZAR O SISTEMA!\r\rMSG: ") +
-                      e.text());
+        platform::avisarErro({}, QStringLiteral("NÃO FOI POSSÍVEL ATUALIZAR O SISTEMA!\r\rMSG: ") +
+                                     e.text());
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/file_rename.h"
 
 #include <QFile>
@@ -73,10 +74,9 @@ void TrocarExecutavel(const EstadoAtualizacao& estado, const QString& pasta,
             desfazer = QStringLiteral("\r\rO EXECUTÁVEL ANTERIOR FICOU EM \"%1\": %2")
                            .arg(QFileInfo(backup).fileName(), motivo);
         QFile::remove(temporario);
-        TGeral::Processando(false);
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL SUBSTITUIR O EXECUTÁVEL; A VERSÃO EM USO "
-                                     "FOI MANTIDA.\r\rERRO: ") +
-                      e.text() + desfazer);
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL SUBSTITUIR O EXECUTÁVEL; A VERSÃO EM "
+                                            "USO FOI MANTIDA."),
+                             e.text() + desfazer);
     }
 }
 

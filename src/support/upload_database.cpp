@@ -3,6 +3,7 @@
 #include "db/active_connections.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/system_info.h"
 #include "support/bundle_writer.h"
 #include "support/upload_mail.h"
@@ -57,8 +58,7 @@ void EnviarBanco(const UploadValues& values, const platform::InstallationSetting
         TGeral::Aviso(QStringLiteral("BANCO DE DADOS ENVIADO COM SUCESSO!"));
     } catch (const platform::Error& e) {
         display.setCaption(QStringLiteral("ERRO..."));
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL ENVIAR O BANCO DE DADOS!\r\rERRO: ") +
-                      e.text());
+        platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL ENVIAR O BANCO DE DADOS!"), e);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "ui/application.h"
 
-#include "platform/dialogs.h"
+#include "platform/error_report.h"
 #include "platform/locale.h"
-#include "ui/error_report.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -34,7 +33,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
-        avisarErro(QString::fromUtf8(kErroInesperado), error);
+        platform::avisarErro(QString::fromUtf8(kErroInesperado), error);
         return false;
     }
 }
@@ -44,9 +43,9 @@ int runGuarded(const std::function<int()>& body) {
     try {
         return body();
     } catch (const std::exception& error) {
-        avisarErro(heading, error);
+        platform::avisarErro(heading, error);
     } catch (...) {
-        TGeral::Aviso(heading + QStringLiteral("\r\rERRO: ERRO DESCONHECIDO"));
+        platform::avisarErro(heading, QStringLiteral("ERRO DESCONHECIDO"));
     }
     return 1;
 }

@@ -56,9 +56,12 @@ protected:
 
 TEST_F(Login, TheSecurityIconIsInColourOnlyWithTheHardenedPassword) {
     for (const bool hardened : {true, false}) {
+        // Config.ini's HASH decides; the embedded databases take either password.
+        writeConfig(QStringLiteral("[database]\nsondrelia=%1\ngerencial=%2\nhash=%3\n")
+                        .arg(localPath(), managementPath(),
+                             hardened ? QStringLiteral("S") : QStringLiteral("N")));
         data.reset();
         windows.onLogin = [hardened](Tdm& module) {
-            module.vHash = hardened;
             TFLogin window(module);
             window.show();
             const QPixmap shown = window.ImInternalHash->pixmap();
@@ -108,7 +111,7 @@ TEST_F(Login, AcceptsOnlyTheRightPasswordOfAnEnabledUser) {
 
 TEST_F(Login, SupportLoginRefusedWithoutASecret) {
     windows.onLogin = [](Tdm& module) {
-        const_cast<platform::InstallationSettings&>(module.settings).supportSecret.clear();
+        const_cast<platform::InstallationSettings&>(module.settings()).supportSecret.clear();
         EXPECT_FALSE(loginAccepted(module, QStringLiteral("KELVO"), QStringLiteral("0000")));
     };
     start();
@@ -122,7 +125,7 @@ TEST_F(Login, WrongPasswordWarnsClearsAndStays) {
         EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("SENHA INVÁLIDA!")});
         EXPECT_TRUE(window.edSenha->text().isEmpty());
         EXPECT_TRUE(window.isVisible());
-        EXPECT_FALSE(module.vLogin);
+        EXPECT_FALSE(module.vLogin());
     });
     EXPECT_EQ(windows.mains, 0);
 }
@@ -139,7 +142,7 @@ TEST_F(Login, RememberedLoginIsSelectedAndUntickedLoginForgetsIt) {
         EXPECT_FALSE(window.isVisible());
     });
     EXPECT_EQ(windows.mains, 1);
-    EXPECT_EQ(data->vUsuario, QStringLiteral("ANA"));
+    EXPECT_EQ(data->vUsuario(), QStringLiteral("ANA"));
     EXPECT_EQ(workstation("SALVAR").toString(), QStringLiteral("N"));
     EXPECT_TRUE(workstation("LOGIN").isNull());
 }
@@ -168,7 +171,7 @@ TEST_F(Login, EnterMovesFocusAndEscapeCancels) {
         EXPECT_TRUE(window.isVisible()); // Enter in the password does not press "Ok"
         ASSERT_TRUE(testkit::pressKey(Qt::Key_Escape));
         EXPECT_FALSE(window.isVisible());
-        EXPECT_FALSE(module.vLogin);
+        EXPECT_FALSE(module.vLogin());
     });
     EXPECT_EQ(windows.mains, 0);
 }
@@ -184,7 +187,7 @@ TEST_F(Login, EnterOnTheFocusedOkPressesIt) {
         window.btLogin->setFocus();
         ASSERT_TRUE(testkit::pressKey(Qt::Key_Enter));
         EXPECT_FALSE(window.isVisible());
-        EXPECT_TRUE(module.vLogin);
+        EXPECT_TRUE(module.vLogin());
     });
     EXPECT_EQ(windows.mains, 1);
 }
@@ -201,7 +204,7 @@ TEST_F(Login, AnOlderManagementDatabaseLeavesTheSupportLoginWithOneWarning) {
         window.cbLogin->setCurrentIndex(0);
         window.edSenha->setText(platform::supportCode(kSupportSecret, kNow));
         testkit::click(*window.btLogin);
-        EXPECT_TRUE(module.vLogin);
+        EXPECT_TRUE(module.vLogin());
     });
     EXPECT_EQ(windows.mains, 1);
 }
@@ -235,7 +238,7 @@ TEST_P(LoginOkFailure, ShowsOneWarningAndTheRowsStayAsTheyWere) {
         ASSERT_EQ(ui.messageTexts().size(), 1);
         EXPECT_TRUE(ui.messageTexts().first().startsWith(c.heading + QStringLiteral("\r\rERRO: ")))
             << ui.messageTexts().first().toStdString();
-        EXPECT_EQ(module.vLogin, c.loggedIn);
+        EXPECT_EQ(module.vLogin(), c.loggedIn);
         EXPECT_EQ(window.isVisible(), !c.loggedIn);
     });
     EXPECT_EQ(windows.mains, c.loggedIn ? 1 : 0);
@@ -250,13 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OkFailure{"ManagementClosed",
                   {},
-                  [](LoginOkFailure&, Tdm& module) { module.FDGerencial.disconnect(); },
+                  [](LoginOkFailure&, Tdm& module) { module.FDGerencial().disconnect(); },
                   "ANA",
                   QStringLiteral("NÃO FOI POSSÍVEL VERIFICAR A SENHA!"),
                   false},
         OkFailure{"LocalClosed",
                   {},
-                  [](LoginOkFailure&, Tdm& module) { module.FDCertidao.disconnect(); },
+                  [](LoginOkFailure&, Tdm& module) { module.FDCertidao().disconnect(); },
                   "ANA",
                   kSaveFailure,
                   true},

@@ -113,8 +113,8 @@ TEST_F(MainWindow, EnvironmentPanelAndWebsitePerAmbiente) {
             EXPECT_EQ(panelText(window, "pnAmbiente"), QString::fromUtf8(c.panel)) << c.ambiente;
             EXPECT_EQ(panelText(window, "pnUsuario"), QStringLiteral("KELVO"));
             EXPECT_EQ(window.websiteAddress(), c.homologationSite
-                                                   ? module.settings.websiteHomologation
-                                                   : module.settings.websiteProduction)
+                                                   ? module.settings().websiteHomologation
+                                                   : module.settings().websiteProduction)
                 << c.ambiente;
         });
     }
@@ -191,7 +191,7 @@ TEST_F(MainWindow, TheRgiLayoutCheckRunsAlsoWhenTheRgiConnectionFailed) {
         EXPECT_TRUE(messages.at(1).startsWith(
             QStringLiteral("Erro na Verificação da Existência do Generator: VERSAO\r\rMensagem: ")))
             << messages.at(1).toStdString();
-        EXPECT_FALSE(module.vNewRgi);
+        EXPECT_FALSE(module.vNewRgi());
     });
 }
 
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     QStringLiteral("456"), kCodeFailure},
         CodeFailure{"ConnectionClosed",
-                    [](MainWindow&, Tdm& module) { module.FDGerencial.disconnect(); },
+                    [](MainWindow&, Tdm& module) { module.FDGerencial().disconnect(); },
                     QStringLiteral("456"), kCodeFailure}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -301,7 +301,7 @@ TEST_F(MainWindow, UpdateButtonRefusesToRunFromANetworkShare) {
                   QStringList{QStringLiteral("ESTA OPERAÇÃO DEVE SER "
                                              "EXECUTADA LOCALMENTE NO SERVIDOR!")});
         EXPECT_TRUE(window.isVisible());
-        EXPECT_FALSE(module.vAtualizar);
+        EXPECT_FALSE(module.estadoAtualizacao().vAtualizar);
     });
 }
 

@@ -18,27 +18,24 @@ const QString kManagementFailure =
                    "\"KELVO GERENCIAL\" ESTÁ ATUALIZADO.\r\rERRO: ");
 
 TEST_F(Startup, ReachesLoginThenMainWindow) {
-    windows.onLogin = [](Tdm& dm) {
-        dm.vLogin = true;
-        dm.vUsuario = QStringLiteral("ANA");
-    };
+    windows.onLogin = [](Tdm& dm) { dm.logIn(QStringLiteral("ANA")); };
     Tdm& dm = start();
     EXPECT_EQ(windows.logins, 1);
     EXPECT_EQ(windows.mains, 1);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(u'|').toStdString();
-    EXPECT_EQ(dm.vMaquina, QStringLiteral("ESTACAO-01"));
-    EXPECT_EQ(dm.vVersaoAtual, 12);
-    EXPECT_EQ(dm.vVersao, QStringLiteral("Versão: 08.02"));
-    EXPECT_EQ(dm.vAtualizacao, QStringLiteral("Atualização: 09/03/2026 - 14:00"));
-    EXPECT_DOUBLE_EQ(dm.vAliquotaISS, 0.05);
-    EXPECT_EQ(dm.gServentia.field(QStringLiteral("CODIGO")).toInt(), 123);
+    EXPECT_EQ(dm.vMaquina(), QStringLiteral("ESTACAO-01"));
+    EXPECT_EQ(dm.vVersaoAtual(), 12);
+    EXPECT_EQ(dm.vVersao(), QStringLiteral("Versão: 08.02"));
+    EXPECT_EQ(dm.vAtualizacao(), QStringLiteral("Atualização: 09/03/2026 - 14:00"));
+    EXPECT_DOUBLE_EQ(dm.vAliquotaISS(), 0.05);
+    EXPECT_EQ(dm.office().code, QStringLiteral("123"));
 }
 
 TEST_F(Startup, CancelledLoginEndsWithoutMainWindow) {
     start();
     EXPECT_EQ(windows.logins, 1);
     EXPECT_EQ(windows.mains, 0);
-    EXPECT_TRUE(data->terminated);
+    EXPECT_TRUE(data->terminated());
 }
 
 TEST_F(Startup, MarkerFileLogsInAsSupportWithoutLoginWindow) {
@@ -46,8 +43,8 @@ TEST_F(Startup, MarkerFileLogsInAsSupportWithoutLoginWindow) {
     Tdm& dm = start();
     EXPECT_EQ(windows.logins, 0);
     EXPECT_EQ(windows.mains, 1);
-    EXPECT_TRUE(dm.vLogin);
-    EXPECT_EQ(dm.vUsuario, QStringLiteral("KELVO"));
+    EXPECT_TRUE(dm.vLogin());
+    EXPECT_EQ(dm.vUsuario(), QStringLiteral("KELVO"));
 }
 
 TEST_F(Startup, FirstStartAddsOneWorkstationRowLaterStartsNone) {
@@ -59,7 +56,7 @@ TEST_F(Startup, FirstStartAddsOneWorkstationRowLaterStartsNone) {
     data.reset();
     start();
     EXPECT_EQ(localValue(count).toInt(), 1);
-    EXPECT_EQ(data->eMaquinas.field(QStringLiteral("NOME")).toString(),
+    EXPECT_EQ(data->eMaquinas().field(QStringLiteral("NOME")).toString(),
               QStringLiteral("ESTACAO-01"));
 }
 
@@ -75,9 +72,9 @@ TEST_F(Startup, HashSwitchesBothConnectionsOnlyForCapitalS) {
         Tdm& dm = start();
         const QString expected =
             c.hardened ? settings().hardenedPassword : settings().defaultPassword;
-        EXPECT_EQ(dm.vHash, c.hardened) << c.hash;
-        EXPECT_EQ(dm.FDCertidao.params().password, expected) << c.hash;
-        EXPECT_EQ(dm.FDGerencial.params().password, expected) << c.hash;
+        EXPECT_EQ(dm.vHash(), c.hardened) << c.hash;
+        EXPECT_EQ(dm.FDCertidao().params().password, expected) << c.hash;
+        EXPECT_EQ(dm.FDGerencial().params().password, expected) << c.hash;
     }
 }
 
@@ -90,7 +87,7 @@ TEST_F(Startup, IssRateFromManagementParameters) {
         onManagement(QStringLiteral("UPDATE PARAMETROS SET ALIQUOTA_ISS = %1")
                          .arg(QString::fromLatin1(c.value)));
         data.reset();
-        EXPECT_DOUBLE_EQ(start().vAliquotaISS, c.rate) << c.value;
+        EXPECT_DOUBLE_EQ(start().vAliquotaISS(), c.rate) << c.value;
     }
 }
 
@@ -108,7 +105,7 @@ TEST_P(StartupExit, ShowsOneWarningEndsAndWritesNothing) {
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages().first().text.startsWith(GetParam().message))
         << ui.messages().first().text.toStdString();
-    EXPECT_TRUE(module.terminated);
+    EXPECT_TRUE(module.terminated());
     EXPECT_EQ(windows.logins, 0);
     EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM MAQUINAS")).toInt(), 0);
 }

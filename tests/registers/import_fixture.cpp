@@ -41,7 +41,7 @@ void ImportTest::useProtesto() {
 }
 
 registers::ImportContext ImportTest::context() {
-    return {local, gerencial, systems, gServentia, vAliquotaISS, false, {}};
+    return {local, gerencial, systems, officeCity, vAliquotaISS, false, {}};
 }
 
 double ImportTest::feeAmount(const char* component, double emolumentos, double valorSelo) {

@@ -47,7 +47,7 @@ protected:
     db::Connection local;
     db::Connection gerencial;
     registers::RegisterSystems systems;
-    db::Dataset gServentia;
+    QString officeCity;
     double vAliquotaISS = 0.05;
 
 private:

@@ -10,12 +10,11 @@ void RgiTest::useRgi(standins::RgiLayout layout) {
     systems.FDRGI.setParams(params);
     systems.FDRGI.connect();
     newRgi = layout == standins::RgiLayout::Newer;
-    gServentia = db::Dataset({QStringLiteral("CODIGO"), QStringLiteral("CIDADE")});
-    gServentia.append({4321, QStringLiteral("Niterói")});
+    officeCity = QStringLiteral("Niterói");
 }
 
 registers::ImportContext RgiTest::rgiContext() {
-    return {local, gerencial, systems, gServentia, vAliquotaISS, newRgi, {}};
+    return {local, gerencial, systems, officeCity, vAliquotaISS, newRgi, {}};
 }
 
 db::Dataset RgiTest::act(const QVariant& idCerp) {

@@ -4,8 +4,7 @@
 
 #include "app/data_module.h"
 #include "app/order_actions.h"
-#include "platform/dialogs.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
 
@@ -33,9 +32,9 @@ void printRows(const db::Dataset& eConsulta, const Command& command) {
 // stored shown, when one of them is missing.
 bool consultarCerps(Tdm& dm, const Command& command, db::Dataset& eConsulta) {
     try {
-        requests::ConsultarCerps(dm.FDCertidao, command.cerps, eConsulta);
+        requests::ConsultarCerps(dm.FDCertidao(), command.cerps, eConsulta);
     } catch (const std::exception& e) {
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+        platform::avisarErro({}, e);
         return false;
     }
     QStringList missing;
@@ -55,7 +54,7 @@ bool consultarCerps(Tdm& dm, const Command& command, db::Dataset& eConsulta) {
 
 int runSync(Tdm& dm, const Command& command) {
     db::Dataset eConsulta;
-    const auto found = requests::Consultar(dm.FDCertidao, command.from, command.to, eConsulta);
+    const auto found = requests::Consultar(dm.FDCertidao(), command.from, command.to, eConsulta);
     if (!found)
         return kFailed;
     requests::Marcar(eConsulta, true);

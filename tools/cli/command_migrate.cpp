@@ -16,15 +16,15 @@ int reportMigration(const Tdm& dm, const Command& command, std::optional<int> ve
     // Start-up ended before it could read the version (its message says why).
     if (!versionFound && !started)
         return kFailed;
-    const int from = versionFound.value_or(dm.vVersaoAtual);
-    const bool current = started && dm.vVersaoAtual == kSchemaVersion;
+    const int from = versionFound.value_or(dm.vVersaoAtual());
+    const bool current = started && dm.vVersaoAtual() == kSchemaVersion;
     if (command.json)
         printJson(QJsonObject{{u"versaoAnterior"_s, from},
-                              {u"versao"_s, dm.vVersaoAtual},
+                              {u"versao"_s, dm.vVersaoAtual()},
                               {u"versaoSistema"_s, kSchemaVersion},
                               {u"concluido"_s, current}});
     else
-        printOut(u"Banco SONDRELIA: versão %1\n"_s.arg(dm.vVersaoAtual));
+        printOut(u"Banco SONDRELIA: versão %1\n"_s.arg(dm.vVersaoAtual()));
     if (current) {
         printMessage(from == kSchemaVersion
                          ? u"O BANCO DE DADOS SONDRELIA JÁ ESTÁ NA VERSÃO %1."_s.arg(from)
@@ -34,12 +34,12 @@ int reportMigration(const Tdm& dm, const Command& command, std::optional<int> ve
         return kDone;
     }
     QString reason =
-        from == dm.vVersaoAtual
+        from == dm.vVersaoAtual()
             ? u"A ATUALIZAÇÃO DO BANCO DE DADOS SONDRELIA NÃO PASSOU DA VERSÃO %1."_s.arg(from)
             : u"A ATUALIZAÇÃO DO BANCO DE DADOS SONDRELIA PAROU NA VERSÃO %1 (ESTAVA NA %2); CADA "
-              u"PASSO FEITO FICOU GRAVADO INTEIRO."_s.arg(dm.vVersaoAtual)
+              u"PASSO FEITO FICOU GRAVADO INTEIRO."_s.arg(dm.vVersaoAtual())
                   .arg(from);
-    if (dm.vVersaoAtual == 9)
+    if (dm.vVersaoAtual() == 9)
         reason += u"\nA PASSAGEM PARA A VERSÃO 10 PRECISA DO SISTEMA FECHADO EM TODAS AS OUTRAS "
                   u"MÁQUINAS: FECHE-O E RODE sondrelia-cli migrate --confirm-closed."_s;
     else

@@ -6,6 +6,7 @@
 #include "app/data_module.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "signing/folders.h"
 #include "signing/token.h"
 
@@ -48,7 +49,7 @@ std::variant<signing::CertificadoToken, int> tokenCertificate(const Command& com
                 found << certificado;
         }
     } catch (const platform::Error& e) {
-        TGeral::Aviso(u"ERRO: "_s + e.text());
+        platform::avisarErro({}, e);
         return kFailed;
     }
     if (found.size() == 1)
@@ -140,7 +141,7 @@ std::optional<int> prepareSigning(Command& command, const QString& pkcs11Module)
 int runSign(Tdm& dm, const Command& command) {
     const signing::PastasAssinatura pastas = signing::pastasAssinatura(
         dm.managementParameter(u"PATH_SONDRELIA"_s), dm.managementParameter(u"SERVER_MAS"_s),
-        dm.managementParameter(u"PATH_MAS"_s), dm.settings.masMountFolder);
+        dm.managementParameter(u"PATH_MAS"_s), dm.settings().masMountFolder);
     // As the window opens: the folders made, a failure told and the pass left to fail on it.
     try {
         signing::criarPastas(pastas);

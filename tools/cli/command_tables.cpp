@@ -19,7 +19,7 @@ int runTablesRefresh(Tdm& dm, const Command& command) {
     QStringList refreshed;
     bool complete = true;
     try {
-        central::AtualizarTabelas(dm.FDCertidao, dm.centralAccount, soap, dm.centralSettings(),
+        central::AtualizarTabelas(dm.FDCertidao(), dm.centralAccount(), soap, dm.centralSettings(),
                                   [&refreshed](const QString& table) { refreshed << table; });
     } catch (const std::exception& e) {
         // The program's general error report shows the error's own text.

@@ -1,7 +1,7 @@
 // sondrelia-cli: the office's daily work without a window.
 
 #include "output.h"
-#include "platform/error.h"
+#include "platform/error_report.h"
 #include "run.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         return cli::run(arguments);
     } catch (const std::exception& e) {
         // Nothing ends silently: the error's own text, and a failure code.
-        cli::printMessage(QStringLiteral("ERRO: ") + platform::errorText(e));
+        cli::printMessage(platform::errorMessage({}, e));
         return 1;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "registers/import_dispatch.h"
 #include "requests/reconciliation.h"
 
@@ -31,7 +32,7 @@ public:
     void showLogin(Tdm& dm) override {
         // A check without a user looks at the installation only; migrate needs no clerk.
         if (command_.user.isEmpty()) {
-            dm.vLogin = true;
+            dm.logIn({});
             return;
         }
         try {
@@ -40,12 +41,11 @@ public:
                 return;
             }
         } catch (const std::exception& e) {
-            TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
+            platform::avisarErro({}, e);
             return;
         }
         // The workstation's remembered login belongs to the login window: left as it is.
-        dm.vLogin = true;
-        dm.vUsuario = command_.user;
+        dm.logIn(command_.user);
     }
 
     // As the main window opens: the register systems are connected first. A protest system too
@@ -56,20 +56,20 @@ public:
             return;
         dm.VerificarConexoes();
         dm.VerificarNovoRgi();
-        if (dm.terminated && command_.name != u"check"_s)
+        if (dm.terminated() && command_.name != u"check"_s)
             return;
         code = runCommand(dm, command_);
     }
 
     bool upgradeAccepted(Tdm& dm) override {
-        versionFound = dm.vVersaoAtual;
+        versionFound = dm.vVersaoAtual();
         if (command_.name == u"migrate"_s)
             return true;
         TGeral::Aviso(
             u"O BANCO DE DADOS SONDRELIA (%1:%2) ESTÁ NA VERSÃO %3 E ESTA VERSÃO DO "
             u"SISTEMA PRECISA DA VERSÃO %4.\r\rNADA FOI ALTERADO. RODE sondrelia-cli "
-            u"migrate"_s.arg(dm.FDCertidao.params().server, dm.FDCertidao.params().database)
-                .arg(dm.vVersaoAtual)
+            u"migrate"_s.arg(dm.FDCertidao().params().server, dm.FDCertidao().params().database)
+                .arg(dm.vVersaoAtual())
                 .arg(kSchemaVersion));
         // check still says what it finds, the version first; it reads only.
         if (command_.name == u"check"_s)

@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/sql_script.h"
+#include "platform/error_report.h"
 #include "platform/stored_password.h"
 
 #include <QVariantMap>
@@ -37,9 +38,10 @@ void runScript(db::Connection& connection, const char* script) {
 }
 
 db::Error creationFailure(const db::ConnectionParams& params, const db::Error& cause) {
-    return db::Error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR O BANCO DE DADOS ") + params.database +
-                         QStringLiteral("\r\rERRO: ") + cause.text(),
-                     cause.iscCode(), cause.sqlState());
+    return db::Error(
+        platform::errorMessage(
+            QStringLiteral("NÃO FOI POSSÍVEL CRIAR O BANCO DE DADOS ") + params.database, cause),
+        cause.iscCode(), cause.sqlState());
 }
 
 // Creates the database, runs the scripts in order and then finish; a failure after the file

@@ -52,8 +52,7 @@ public:
     void showLogin(Tdm& dm) override {
         TFLogin login(dm);
         shoot(login, "login", {});
-        dm.vLogin = true;
-        dm.vUsuario = u"ANA"_s;
+        dm.logIn(u"ANA"_s);
     }
 
     void showMain(Tdm& dm) override {

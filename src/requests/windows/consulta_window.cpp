@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "requests/consultation.h"
 #include "requests/reenvio.h"
 #include "requests/windows/detalhes_window.h"
@@ -9,7 +10,6 @@
 #include "requirements/windows/exigencias_window.h"
 #include "ui/abrir_form.h"
 #include "ui/dataset_model.h"
-#include "ui/error_report.h"
 #include "ui/grid_keys.h"
 #include "ui/icon.h"
 #include "ui/window_controls.h"
@@ -259,7 +259,7 @@ void TFConsulta::exigencias() {
     if (eConsulta.eof())
         return;
     // The window does not open when the order's requirements cannot be read.
-    ui::guarded(kLeituraExigencias, [&] {
+    platform::guarded(kLeituraExigencias, [&] {
         TGeral::AbrirForm<TFExigencias>(input_.exigencias,
                                         eConsulta.field(u"ID_CERP"_s).toString());
     });
@@ -273,13 +273,11 @@ void TFConsulta::reenviar() {
 void TFConsulta::abrirDetalhes() {
     if (eConsulta.eof())
         return;
-    try {
+    platform::guarded({}, [&] {
         const db::Dataset ePedidos =
             requests::LerPedido(input_.local, eConsulta.field(u"ID_CERP"_s).toString());
         TGeral::AbrirForm<TFDetalhes>(ePedidos);
-    } catch (const std::exception& e) {
-        TGeral::Aviso(u"ERRO: "_s + platform::errorText(e));
-    }
+    });
 }
 
 void TFConsulta::ponteiro(const QPoint& global) {

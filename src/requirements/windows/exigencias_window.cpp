@@ -1,13 +1,13 @@
 #include "requirements/windows/exigencias_window.h"
 
 #include "platform/dialogs.h"
+#include "platform/error_report.h"
 #include "requirements/actions.h"
 #include "requirements/windows/cadastrar_exigencia_window.h"
 #include "requirements/windows/responder_mensagem_window.h"
 #include "ui/abrir_form.h"
 #include "ui/button_keys.h"
 #include "ui/dataset_model.h"
-#include "ui/error_report.h"
 #include "ui/icon.h"
 
 #include <QHBoxLayout>
@@ -154,7 +154,7 @@ void TFExigencias::recarregarExigencias(bool ultima) {
     {
         const ui::SuspendGuard suspenso(*model_);
         // The list stays as it was when it cannot be read again.
-        ui::guarded(kLeituraExigencias, [&] {
+        platform::guarded(kLeituraExigencias, [&] {
             eExigencias_ = requirements::abrirExigencias(contexto_.local, idCerp_);
             const int last = eExigencias_.rowCount() - 1;
             if (last >= 0)
@@ -168,8 +168,8 @@ void TFExigencias::mostrarExigencia() {
     mmDescricao->setPlainText(eExigencias_.eof() ? QString()
                                                  : eExigencias_.field(u"DESCRICAO"_s).toString());
     // Messages that cannot be read are not shown; the warning says why.
-    if (!ui::guarded(u"NÃO FOI POSSÍVEL LER AS MENSAGENS DA EXIGÊNCIA!"_s,
-                     [this] { recarregarMensagens(false); })) {
+    if (!platform::guarded(u"NÃO FOI POSSÍVEL LER AS MENSAGENS DA EXIGÊNCIA!"_s,
+                           [this] { recarregarMensagens(false); })) {
         eMensagens_ = db::Dataset();
         mostrarMensagens(false);
     }

@@ -2,8 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "ui/dataset_model.h"
-#include "ui/error_report.h"
 #include "ui/icon.h"
 #include "ui/window_controls.h"
 
@@ -136,7 +136,7 @@ void TFAssinatura::suspenso(const std::function<void()>& acao) {
     vAtivado = false;
     {
         const ui::SuspendGuard xml(*xmlModel_), pdf(*pdfModel_), ato(*atoModel_);
-        ui::guarded({}, acao);
+        platform::guarded({}, acao);
     }
     vAtivado = true;
 }

@@ -52,7 +52,7 @@ protected:
         ui.answerQuestions({true});
         Tdm& dm = start();
         EXPECT_EQ(ui.messageTexts(), from <= 9 ? QStringList{kQuestion} : QStringList());
-        EXPECT_EQ(dm.vVersaoAtual, 12);
+        EXPECT_EQ(dm.vVersaoAtual(), 12);
         EXPECT_EQ(version(), 12);
         expectSameStructureAsNew();
         EXPECT_EQ(lostOrChanged(before, rows(), changedBy(from)), QStringList());
@@ -171,7 +171,7 @@ TEST_F(Upgrade, ManagementWithoutTheUserFlagEndsAtSix) {
         start();
         EXPECT_EQ(ui.messageTexts(), QStringList{u"POR FAVOR, ATUALIZE O KELVO GERENCIAL!"_s})
             << from;
-        EXPECT_TRUE(data->terminated);
+        EXPECT_TRUE(data->terminated());
         EXPECT_EQ(windows.logins, 0);
         EXPECT_EQ(version(), 6);
         data.reset();
@@ -188,7 +188,7 @@ TEST_F(Upgrade, NoAtTheWorkstationsQuestionEndsAtNine) {
     ui.answerQuestions({false});
     start();
     EXPECT_EQ(ui.messageTexts(), QStringList{kQuestion});
-    EXPECT_TRUE(data->terminated);
+    EXPECT_TRUE(data->terminated());
     EXPECT_EQ(windows.logins, 0);
     EXPECT_EQ(version(), 9);
     // The orders got their flag before the question; the requirements keep their old key.
@@ -323,7 +323,7 @@ TEST_P(RefusedDatabase, EndsWithOneMessageAndChangesNothing) {
     EXPECT_TRUE(message.contains(localParams.database)) << message.toStdString();
     for (const QString& text : input.named)
         EXPECT_TRUE(message.contains(text)) << message.toStdString();
-    EXPECT_TRUE(data->terminated);
+    EXPECT_TRUE(data->terminated());
     EXPECT_EQ(windows.logins, 0);
     data.reset();
     pending.reset();
@@ -374,7 +374,7 @@ TEST_F(Upgrade, StepFailingHalfWayIsRunAgainAtTheNextStart) {
         << ui.messageTexts().constFirst().toStdString();
     EXPECT_TRUE(ui.messageTexts().constFirst().contains(u"SERVIÇO EM MANUTENÇÃO"_s));
     EXPECT_FALSE(ui.processingVisible());
-    EXPECT_TRUE(data->terminated);
+    EXPECT_TRUE(data->terminated());
     EXPECT_EQ(windows.logins, 0);
     data.reset();
     // What the interrupted step leaves: its version unwritten, its new columns in place (DDL is
@@ -421,7 +421,7 @@ TEST_F(OtherWorkstation, WarnsAsksAgainAndNoEndsAtNine) {
     ui.answerQuestions({true, false});
     start();
     EXPECT_EQ(ui.messageTexts(), (QStringList{kQuestion, kOthersAttached, kQuestion}));
-    EXPECT_TRUE(data->terminated);
+    EXPECT_TRUE(data->terminated());
     EXPECT_EQ(windows.logins, 0);
     data.reset();
     EXPECT_EQ(version(), 9);
@@ -437,7 +437,7 @@ TEST_F(OtherWorkstation, ClosingWhileTheWarningIsShownLeavesTheStepForTheNextSta
     start();
     EXPECT_EQ(ui.messageTexts(), (QStringList{kQuestion, kOthersAttached}));
     EXPECT_EQ(windows.logins, 1);
-    EXPECT_EQ(data->vVersaoAtual, 9);
+    EXPECT_EQ(data->vVersaoAtual(), 9);
     data.reset();
     EXPECT_EQ(version(), 9);
 

@@ -53,7 +53,7 @@ protected:
 
     void withWindow(const QString& user, const std::function<void(Tdm&, TFParametros&)>& act) {
         windows.onMain = [&](Tdm& module) {
-            module.vUsuario = user;
+            module.logIn(user);
             TFParametros window(parametrosInput(module));
             window.show();
             act(module, window);

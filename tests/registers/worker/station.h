@@ -68,7 +68,7 @@ public:
         platform::ScriptedInteraction ui;
         platform::ScopedInteraction seam(ui);
         auto mPedidos = listing(orders);
-        registers::ImportContext context{local_, gerencial_, systems_, gServentia_, 0.05, true, {}};
+        registers::ImportContext context{local_, gerencial_, systems_, {}, 0.05, true, {}};
         const registers::DispatchInput input{
             local_,
             context,
@@ -133,7 +133,6 @@ private:
     db::Connection local_;
     db::Connection gerencial_;
     registers::RegisterSystems systems_;
-    const db::Dataset gServentia_{{u"CIDADE"_s}};
     const central::CentralAccount account_{u"CARTORIO"_s, u"senha"_s};
 };
 

@@ -196,7 +196,7 @@ TEST_F(ConsultationWindow, StatusChangeFromTheMenuLogsAndSynchronisesEveryRow) {
         EXPECT_EQ(localValue(u"SELECT DESCRICAO FROM LOG"_s).toString(),
                   u"MUDOU STATUS DE: PAGAMENTO REALIZADO REALIZADO PARA: EM EXECUÇÃO CARTÓRIO"_s);
         EXPECT_EQ(localValue(u"SELECT USUARIO || '@' || MAQUINA FROM LOG"_s).toString(),
-                  dm.vUsuario + u'@' + dm.vMaquina);
+                  dm.vUsuario() + u'@' + dm.vMaquina());
         EXPECT_EQ(localValue(u"SELECT COUNT(*) FROM PEDIDOS WHERE DT_SINCRONIA IS NULL"_s).toInt(),
                   0);
         EXPECT_EQ(window.eConsulta.value(1, u"DS_PD_STATUS_PEDIDO_EXT"_s).toString(),
@@ -293,7 +293,7 @@ TEST_F(ConsultationWindow, DoubleClickShowsTheStoredOrderAndExigenciasItsRequire
 
 TEST_F(ConsultationWindow, RequirementsThatCannotBeReadWarnOnceAndOpenNoWindow) {
     withWindow([this](Tdm& dm, TFConsulta& window) {
-        dm.FDCertidao.disconnect();
+        dm.FDCertidao().disconnect();
         ui.clear();
         window.SbExigencias->click();
         ASSERT_EQ(ui.messageTexts().size(), 1);

@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
     Tdm dm(*settings);
     NoWindows windows;
     dm.DataModuleCreate(windows);
-    std::cout << "versão " << dm.vVersaoAtual << std::endl;
-    return dm.vVersaoAtual == 12 ? 0 : 1;
+    std::cout << "versão " << dm.vVersaoAtual() << std::endl;
+    return dm.vVersaoAtual() == 12 ? 0 : 1;
 }

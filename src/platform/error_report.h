@@ -1,15 +1,21 @@
 #pragma once
 // How an action facing the user reports what went wrong: one warning, a heading when the action
-// gives one, then "ERRO: " and the error's own text.
+// gives one, then "ERRO: " and the error's own text. Headless, so every routine and front end
+// (windows, command line) reports the same way.
 
 #include <QString>
 
 #include <exception>
 
-namespace ui {
+namespace platform {
+
+// heading + "\r\rERRO: " + text (only "ERRO: " + text without a heading), for a text shown later.
+QString errorMessage(const QString& heading, const QString& text);
+QString errorMessage(const QString& heading, const std::exception& error);
 
 // Shows heading + "\r\rERRO: " + the error's text (only "ERRO: " + text without a heading).
 void avisarErro(const QString& heading, const std::exception& error);
+void avisarErro(const QString& heading, const QString& text);
 
 // Runs one action of the user; an error it raises is shown as one warning under the heading.
 // True when the action ran through.
@@ -23,4 +29,4 @@ template <class Action> bool guarded(const QString& heading, Action&& action) {
     }
 }
 
-} // namespace ui
+} // namespace platform
