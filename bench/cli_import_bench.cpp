@@ -57,7 +57,7 @@ public:
         requests::prepararComponenteListagem(HTTPRIO);
         const QDate day = QDate::fromString(kDay, u"dd/MM/yyyy"_s);
         listed = requests::ListarPedidos(centralAccess(dm, HTTPRIO),
-                                         {dm.codigoServentia(), {}, day, day}, mPedidos)
+                                         {dm.office().code, {}, day, day}, mPedidos)
                      .value_or(0);
         imported = ImportarListados(dm, mPedidos, HTTPRIO);
     }

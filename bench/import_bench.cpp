@@ -233,15 +233,15 @@ void perOrder(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The whole import of the listing; `conectarCentral` gives how each order's status is told.
-void importAll(benchmark::State& state, World& w, const central::ServiceSource& conectarCentral) {
+// The whole import of the listing; `serviceSource` gives how each order's status is told.
+void importAll(benchmark::State& state, World& w, const central::ServiceSource& serviceSource) {
     PageWrites writes(w);
     for (auto _ : state) {
         state.PauseTiming();
         w.clear();
         writes.start();
         state.ResumeTiming();
-        const auto why = w.here->importar(w.listed, conectarCentral, u"BENCH"_s);
+        const auto why = w.here->importar(w.listed, serviceSource, u"BENCH"_s);
         state.PauseTiming();
         writes.stop();
         state.ResumeTiming();

@@ -1,8 +1,6 @@
 #include "app/data_module.h"
 
-#include "app/login.h"
 #include "db/schema_toolkit.h"
-#include "support/office_code.h"
 
 Tdm::Tdm(platform::InstallationSettings installation)
     : settings_(std::move(installation)),
@@ -31,10 +29,6 @@ void Tdm::logIn(const QString& usuario) {
 void Tdm::loginRemembered(const QString& salvar, const QVariant& login) {
     eMaquinas_.setField(QStringLiteral("SALVAR"), salvar);
     eMaquinas_.setField(QStringLiteral("LOGIN"), login);
-}
-
-bool Tdm::MudarCodigoServentia() {
-    return support::MudarCodigoServentia(FDGerencial_, supportCodeGuard(*this), office_);
 }
 
 void Tdm::reloadLocalParameters() {
@@ -71,7 +65,7 @@ bool Tdm::VerificarConexoes() {
 void Tdm::VerificarNovoRgi() {
     // Also when the connection failed: the check then tells why the layout is unknown.
     if (!managementParameter(QStringLiteral("PATH_RGI")).isEmpty())
-        vNewRgi_ = TGeral::GeneratorExiste(QStringLiteral("VERSAO"), systems_.FDRGI);
+        vNewRgi_ = db::TGeral::GeneratorExiste(QStringLiteral("VERSAO"), systems_.FDRGI);
 }
 
 QString Tdm::ambienteTexto() const {

@@ -71,8 +71,6 @@ public:
     // Writes one line of the activity log (LOG), committed at once.
     void GerarLog(const QString& Tela, const QDate& Data, const QTime& Hora,
                   const QString& Descricao, const QString& Usuario, const QString& Maquina);
-    // The office's code at the central (CODIGO of its SERVENTIA row); empty without one.
-    QString codigoServentia() const;
 
     // The clerk let in (empty for a run that needs none) and the login refused.
     void logIn(const QString& usuario);

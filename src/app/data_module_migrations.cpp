@@ -41,8 +41,8 @@ QString stepFailure(const db::Connection& local, int version) {
 } // namespace
 
 void Tdm::MudarVersao(int pVersao) {
-    TGeral::ExecutarSQL(QStringLiteral("UPDATE PARAMETROS SET VERSAO=") + QString::number(pVersao),
-                        FDCertidao_);
+    db::TGeral::ExecutarSQL(
+        QStringLiteral("UPDATE PARAMETROS SET VERSAO=") + QString::number(pVersao), FDCertidao_);
     vVersaoAtual_ = pVersao;
 }
 
@@ -50,7 +50,7 @@ void Tdm::Atualizacoes2016() {
     if (vVersaoAtual_ != 1)
         return;
     // The folder of the signed certificate files, beside the executable.
-    const QString exeDir = TGeral::DiretorioExe();
+    const QString exeDir = platform::TGeral::DiretorioExe();
     try {
         FDGerencial_.execute(
             QStringLiteral("UPDATE PARAMETROS SET PATH_SONDRELIA=:PATH"),
@@ -73,8 +73,8 @@ void Tdm::Atualizacoes2017() {
     if (vVersaoAtual_ == 2)
         MudarVersao(3);
     if (vVersaoAtual_ == 3) {
-        TGeral::Processando(true, QStringLiteral("Aguarde..."));
-        TGeral::Processando(false);
+        platform::TGeral::Processando(true, QStringLiteral("Aguarde..."));
+        platform::TGeral::Processando(false);
         MudarVersao(4);
     }
     if (vVersaoAtual_ == 4) {
@@ -87,9 +87,9 @@ void Tdm::Atualizacoes2017() {
     }
     if (vVersaoAtual_ == 6) {
         // The login selects its users by this flag of the management system.
-        if (!TGeral::CampoExisteDAC(QStringLiteral("SONDRELIA"), QStringLiteral("USUARIOS"),
-                                    FDGerencial_)) {
-            TGeral::Aviso(kManagementOutdated);
+        if (!db::TGeral::CampoExisteDAC(QStringLiteral("SONDRELIA"), QStringLiteral("USUARIOS"),
+                                        FDGerencial_)) {
+            platform::TGeral::Aviso(kManagementOutdated);
             terminated_ = true;
             return;
         }
@@ -100,20 +100,21 @@ void Tdm::Atualizacoes2017() {
 bool Tdm::AtualizarBancoLocal() {
     const QString where = location(FDCertidao_);
     if (eParametros_.isEmpty()) {
-        TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) NÃO TEM A LINHA DE "
-                                     "PARÂMETROS COM A SUA VERSÃO.\r\rNADA FOI ALTERADO.")
-                          .arg(where));
+        platform::TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) NÃO TEM A LINHA DE "
+                                               "PARÂMETROS COM A SUA VERSÃO.\r\rNADA FOI ALTERADO.")
+                                    .arg(where));
         return false;
     }
     vVersaoAtual_ = eParametros_.field(QStringLiteral("VERSAO")).toInt();
     if (vVersaoAtual_ < db::kFirstLocalSchemaVersion || vVersaoAtual_ > kSchemaVersion) {
-        TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) ESTÁ NA VERSÃO %2, QUE ESTA "
-                                     "VERSÃO DO SISTEMA NÃO CONHECE (VERSÕES DE %3 A "
-                                     "%4).\r\rNADA FOI ALTERADO.")
-                          .arg(where)
-                          .arg(vVersaoAtual_)
-                          .arg(db::kFirstLocalSchemaVersion)
-                          .arg(kSchemaVersion));
+        platform::TGeral::Aviso(
+            QStringLiteral("O BANCO DE DADOS SONDRELIA (%1) ESTÁ NA VERSÃO %2, QUE ESTA "
+                           "VERSÃO DO SISTEMA NÃO CONHECE (VERSÕES DE %3 A "
+                           "%4).\r\rNADA FOI ALTERADO.")
+                .arg(where)
+                .arg(vVersaoAtual_)
+                .arg(db::kFirstLocalSchemaVersion)
+                .arg(kSchemaVersion));
         return false;
     }
 
@@ -136,17 +137,17 @@ bool Tdm::AtualizarBancoLocal() {
             // at this version and the step runs at the next start. Once rebuilt, a workstation
             // attaching meanwhile does not bring the question back.
             const auto others = [this] {
-                return TGeral::ConexoesAtivas(location(FDCertidao_), settings_.adminUser,
-                                              FDCertidao_.params().password);
+                return db::TGeral::ConexoesAtivas(location(FDCertidao_), settings_.adminUser,
+                                                  FDCertidao_.params().password);
             };
             do {
-                if (!TGeral::Pergunta(kCloseOtherWorkstations)) {
+                if (!platform::TGeral::Pergunta(kCloseOtherWorkstations)) {
                     terminated_ = true;
                 } else if (others() == 1) {
                     rekeyRequirements(FDCertidao_);
                     MudarVersao(10);
                 } else {
-                    TGeral::Aviso(kOtherWorkstationsAttached);
+                    platform::TGeral::Aviso(kOtherWorkstationsAttached);
                 }
             } while (!terminated_ && vVersaoAtual_ == 9 && others() != 1);
         }

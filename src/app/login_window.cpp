@@ -117,7 +117,7 @@ void TFLogin::entrar() {
                            [&] { accepted = loginAccepted(dm_, login, edSenha->text()); }))
         return;
     if (!accepted) {
-        TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
+        platform::TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
         edSenha->clear();
         edSenha->setFocus();
         return;

@@ -23,7 +23,7 @@ requests::CentralAccess centralAccess(Tdm& dm, central::SoapComponent& component
 requirements::ContextoExigencias contextoExigencias(Tdm& dm) {
     return {dm.FDCertidao(), dm.centralAccount(),
             central::configuredService(dm.FDCertidao(), dm.soapComponent(), dm.centralSettings()),
-            dm.codigoServentia(), dm.vUsuario()};
+            dm.office().code, dm.vUsuario()};
 }
 
 std::function<void(const QString& descricao)> registroDe(Tdm& dm, const QString& tela) {
@@ -50,14 +50,14 @@ bool importar(Tdm& dm, db::Dataset& pedidos, central::SoapComponent& HTTPRIO,
         context,
         {dm.managementParameter(u"PATH_RGI"_s), dm.managementParameter(u"PATH_NOTAS"_s),
          dm.managementParameter(u"PATH_PROTESTO"_s),
-         TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm.FDCertidao()).toString()},
+         db::TGeral::LerValor(u"PARAMETROS"_s, u"RTD"_s, u'S', dm.FDCertidao()).toString()},
         dm.vMaquina(),
-        access.client, // on the listing's component
+        access.serviceSource, // on the listing's component
         dm.centralAccount(),
         registroDe(dm, u"FPEDIDOS"_s),
         orderHandled,
         [&dm](central::IService& service, const QString& idCerp) {
-            return requests::PedidoNaCentral(service, dm.centralAccount(), dm.codigoServentia(),
+            return requests::PedidoNaCentral(service, dm.centralAccount(), dm.office().code,
                                              idCerp);
         }};
     input.conferencia = conferencia;
@@ -79,21 +79,21 @@ bool ConferirComCentral(Tdm& dm, central::SoapComponent& HTTPRIO, const QDate& f
     db::Dataset faltantes;
     {
         const platform::ProcessingShown processing(u"Conectando..."_s);
-        TGeral::ProcessarMensagens();
+        platform::TGeral::ProcessarMensagens();
         if (!platform::guarded(u"NÃO FOI POSSÍVEL CONFERIR COM A CENTRAL!"_s, [&] {
-                const auto client = centralAccess(dm, HTTPRIO).client();
+                const auto client = centralAccess(dm, HTTPRIO).serviceSource();
                 faltantes = requests::PedidosSemRegistro(
-                    *client, dm.centralAccount(), dm.codigoServentia(), from, to, dm.FDCertidao());
+                    *client, dm.centralAccount(), dm.office().code, from, to, dm.FDCertidao());
             }))
             return false;
     }
     if (encontrados)
         encontrados(faltantes);
     if (faltantes.isEmpty()) {
-        TGeral::Aviso(u"NENHUM PEDIDO EM ANDAMENTO NA CENTRAL FALTA NESTE SISTEMA."_s);
+        platform::TGeral::Aviso(u"NENHUM PEDIDO EM ANDAMENTO NA CENTRAL FALTA NESTE SISTEMA."_s);
         return true;
     }
-    if (!TGeral::Pergunta(requests::perguntaConferencia(faltantes)))
+    if (!platform::TGeral::Pergunta(requests::perguntaConferencia(faltantes)))
         return true;
     return importar(dm, faltantes, HTTPRIO, {}, true);
 }
@@ -101,7 +101,7 @@ bool ConferirComCentral(Tdm& dm, central::SoapComponent& HTTPRIO, const QDate& f
 requests::Consulta consultaDe(Tdm& dm, central::SoapComponent& HTTPRIO) {
     return {centralAccess(dm, HTTPRIO),
             centralAccess(dm, dm.soapComponent()),
-            dm.codigoServentia(),
+            dm.office().code,
             dm.vUsuario(),
             dm.vMaquina(),
             [&dm](const QString& Tela, const QDate& Data, const QTime& Hora,

@@ -98,7 +98,7 @@ TFPrincipal::TFPrincipal(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     dm.VerificarNovoRgi();
     // 4: online or offline, tested once.
     const bool online =
-        TGeral::InternetDisponivel(dm.settings().internetCheckUrl, dm.settings().caFile);
+        platform::TGeral::InternetDisponivel(dm.settings().internetCheckUrl, dm.settings().caFile);
     ImOnline->setVisible(online);
     ImOffline->setVisible(!online);
     // 5, 6.
@@ -127,18 +127,18 @@ void TFPrincipal::buildTopBand() {
     SbAtualizar = bandButton(this, "SbAtualizar", QStringLiteral("Atualização"), ui::updateIcon());
     connect(SbAtualizar, &QToolButton::clicked, this, &TFPrincipal::atualizarSistema);
     connect(SbConsultar, &QToolButton::clicked, this,
-            [this] { TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });
+            [this] { ui::TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });
     connect(sbAssinar, &QToolButton::clicked, this, &TFPrincipal::abrirAssinatura);
     // The button also shows the environment the window may have changed; the menu item does not.
     connect(SbParametros, &QToolButton::clicked, this, [this] {
-        TGeral::AbrirForm<TFParametros>(parametrosInput(dm_));
+        ui::TGeral::AbrirForm<TFParametros>(parametrosInput(dm_));
         VerificarConexoes();
         showEnvironment();
     });
     connect(SbListarPedidos, &QToolButton::clicked, this,
-            [this] { TGeral::AbrirForm<TFPedidos>(pedidosInput(dm_)); });
+            [this] { ui::TGeral::AbrirForm<TFPedidos>(pedidosInput(dm_)); });
     connect(sbWebsite, &QToolButton::clicked, this,
-            [this] { TGeral::AbrirArquivo(websiteAddress(), false); });
+            [this] { ui::TGeral::AbrirArquivo(websiteAddress(), false); });
     lbVersao = new QLabel(dm_.vVersao(), this);
     lbAtualizacao = new QLabel(dm_.vAtualizacao(), this);
 }
@@ -152,18 +152,18 @@ void TFPrincipal::buildMenu() {
     auto* listarPedidos = sondrelia->addAction(QStringLiteral("Listar Pedidos"));
     listarPedidos->setObjectName(QStringLiteral("MnListarPedidos"));
     connect(listarPedidos, &QAction::triggered, this,
-            [this] { TGeral::AbrirForm<TFPedidos>(pedidosInput(dm_)); });
+            [this] { ui::TGeral::AbrirForm<TFPedidos>(pedidosInput(dm_)); });
     auto* consultar = sondrelia->addAction(QStringLiteral("Consultar"));
     consultar->setObjectName(QStringLiteral("MnConsultar"));
     connect(consultar, &QAction::triggered, this,
-            [this] { TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });
+            [this] { ui::TGeral::AbrirForm<TFConsulta>(consultaInput(dm_)); });
     auto* assinatura = sondrelia->addAction(QStringLiteral("Assinatura Eletrônica"));
     assinatura->setObjectName(QStringLiteral("MnAssinatura"));
     connect(assinatura, &QAction::triggered, this, &TFPrincipal::abrirAssinatura);
     auto* parametros = configuracoes->addAction(QStringLiteral("Parâmetros"));
     parametros->setObjectName(QStringLiteral("MnParametros"));
     connect(parametros, &QAction::triggered, this, [this] {
-        TGeral::AbrirForm<TFParametros>(parametrosInput(dm_));
+        ui::TGeral::AbrirForm<TFParametros>(parametrosInput(dm_));
         VerificarConexoes();
     });
     miAtualizarTabelas = webService->addAction(QStringLiteral("Atualizar Tabelas"));
@@ -287,7 +287,7 @@ QString TFPrincipal::websiteAddress() const {
 
 void TFPrincipal::abrirAssinatura() {
     const QString module = dm_.settings().pkcs11Module;
-    TGeral::AbrirForm<TFAssinatura>(
+    ui::TGeral::AbrirForm<TFAssinatura>(
         signing::pastasAssinatura(dm_.managementParameter(QStringLiteral("PATH_SONDRELIA")),
                                   dm_.managementParameter(QStringLiteral("SERVER_MAS")),
                                   dm_.managementParameter(QStringLiteral("PATH_MAS")),
@@ -300,7 +300,7 @@ void TFPrincipal::atualizarTabelas() {
         central::AtualizarTabelas(dm_.FDCertidao(), dm_.centralAccount(), soap_,
                                   dm_.centralSettings());
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
     }
 }
 
@@ -312,7 +312,8 @@ void TFPrincipal::atualizarSistema() {
 }
 
 TFPrincipal::~TFPrincipal() {
-    support::TrocarExecutavel(dm_.estadoAtualizacao(), TGeral::DiretorioExe(), platform::now());
+    support::TrocarExecutavel(dm_.estadoAtualizacao(), platform::TGeral::DiretorioExe(),
+                              platform::now());
 }
 
 void TFPrincipal::VerificarConexoes() {

@@ -16,10 +16,10 @@ Q_LOGGING_CATEGORY(lcStartup, "sondrelia.startup", QtWarningMsg)
 
 void QtStartupWindows::showLogin(Tdm& dm) {
     qCInfo(lcStartup, "login window");
-    TGeral::AbrirForm<TFLogin>(dm);
+    ui::TGeral::AbrirForm<TFLogin>(dm);
 }
 
 void QtStartupWindows::showMain(Tdm& dm) {
     qCInfo(lcStartup, "main window");
-    TGeral::AbrirForm<TFPrincipal>(dm);
+    ui::TGeral::AbrirForm<TFPrincipal>(dm);
 }

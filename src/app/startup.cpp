@@ -63,14 +63,14 @@ void Tdm::registerWorkstation() {
 void Tdm::DataModuleCreate(StartupWindows& windows) {
     // 1. The workstation's name.
     try {
-        vMaquina_ = TGeral::NomeComputador();
+        vMaquina_ = platform::TGeral::NomeComputador();
     } catch (const std::exception& e) {
         platform::avisarErro({}, platform::errorText(e) + QStringLiteral("\r\rCÓDIGO: 001"));
         vMaquina_.clear();
     }
 
     // 2, 3. Library files, then Config.ini of the installation.
-    TGeral::VerificarDlls(TGeral::DiretorioExe());
+    platform::TGeral::VerificarDlls(platform::TGeral::DiretorioExe());
     const QString configPath = platform::installationFolder() + QStringLiteral("Config.ini");
     const auto config = platform::IniFile::load(configPath);
     const QString section = QStringLiteral("DATABASE");
@@ -169,7 +169,7 @@ std::optional<platform::InstallationSettings> loadInstallationSettings() {
     try {
         return platform::InstallationSettings::load(platform::InstallationSettings::defaultPath());
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return std::nullopt;
     }
 }

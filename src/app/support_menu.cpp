@@ -11,12 +11,13 @@
 
 bool enviarBancoDados(Tdm& dm) {
     try {
-        return support::EnviarBancoDados(dm.FDCertidao(), dm.codigoServentia(), dm.office().name,
+        return support::EnviarBancoDados(dm.FDCertidao(), dm.office().code, dm.office().name,
                                          dm.settings(), [&dm](const support::UploadValues& values) {
-                                             TGeral::EnviarBancoDados(values, dm.settings());
+                                             support::TGeral::EnviarBancoDados(values,
+                                                                               dm.settings());
                                          });
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return false;
     }
 }

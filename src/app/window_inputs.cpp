@@ -9,7 +9,7 @@ requests::PedidosInput pedidosInput(Tdm& dm) {
     return {dm.FDCertidao(),
             dm.centralSettings(),
             dm.centralAccount(),
-            dm.codigoServentia(),
+            dm.office().code,
             dm.vUsuario(),
             [&dm](db::Dataset& mPedidos, central::SoapComponent& HTTPRIO) {
                 return ImportarListados(dm, mPedidos, HTTPRIO);

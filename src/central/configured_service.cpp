@@ -10,7 +10,7 @@ ServiceSource configuredService(db::Connection& local, SoapComponent& component,
                                 CentralSettings settings) {
     return [&local, &component, settings = std::move(settings)]() -> std::shared_ptr<IService> {
         const QString address =
-            TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', local).toString();
+            db::TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', local).toString();
         return GetCentralService(true, address, &component, settings);
     };
 }

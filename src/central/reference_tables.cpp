@@ -60,15 +60,15 @@ void refresh(db::Connection& local, const CentralAccount& account, SoapComponent
     const auto service = configuredService(local, component, settings)();
     for (const ReferenceList& list : kLists) {
         const QString progress = QString::fromUtf8(list.progress);
-        TGeral::Processando(true, progress + u"..."_s);
+        platform::TGeral::Processando(true, progress + u"..."_s);
         account.SetSecurityHeader(*service);
         const ArrayOfPropriedadeDominio answer =
             service->listarPropriedade({.propriedade = QString::fromLatin1(list.propriedade)});
-        TGeral::ExecutarSQL(u"DELETE FROM "_s + QString::fromLatin1(list.table), local);
+        db::TGeral::ExecutarSQL(u"DELETE FROM "_s + QString::fromLatin1(list.table), local);
         const auto last = static_cast<qsizetype>(answer.size()) - 1;
         for (qsizetype i = 0; i <= last; ++i) {
-            TGeral::ProcessarMensagens();
-            TGeral::Processando(true, u"%1: %2/%3"_s.arg(progress).arg(i).arg(last));
+            platform::TGeral::ProcessarMensagens();
+            platform::TGeral::Processando(true, u"%1: %2/%3"_s.arg(progress).arg(i).arg(last));
             local.execute(QString::fromLatin1(list.insert),
                           rowOf(list, answer[static_cast<std::size_t>(i)]));
         }
@@ -83,7 +83,7 @@ void AtualizarTabelas(db::Connection& local, const CentralAccount& account,
                       SoapComponent& component, const CentralSettings& settings,
                       const std::function<void(const QString& table)>& refreshed) {
     refresh(local, account, component, settings, refreshed);
-    TGeral::Aviso(u"TABELAS ATUALIZADAS COM SUCESSO!"_s);
+    platform::TGeral::Aviso(u"TABELAS ATUALIZADAS COM SUCESSO!"_s);
 }
 
 } // namespace central

@@ -3,7 +3,7 @@
 #include "db/firebird.h"
 #include "db/location_params.h"
 
-namespace TGeral {
+namespace db::TGeral {
 
 int ConexoesAtivas(const QString& localizacao, const QString& usuario, const QString& senha) {
     db::Connection probe(db::paramsForLocation(localizacao, usuario, senha));
@@ -13,4 +13,4 @@ int ConexoesAtivas(const QString& localizacao, const QString& usuario, const QSt
     return entries - 1;
 }
 
-} // namespace TGeral
+} // namespace db::TGeral

@@ -39,19 +39,21 @@ std::span<const ColumnWidth> widenedOrderColumns() {
 
 void AjustarBancoLocal(Connection& local) {
     for (const auto& [column, width] : kWidened)
-        TGeral::AmpliarCampoDAC(QString(column), u"PEDIDOS"_s, width, local);
-    TGeral::CriarTabela(QString::fromLatin1(kClaimTable),
-                        u"ID_CERP VARCHAR(36) NOT NULL, MAQUINA VARCHAR(%1), "
-                        "DT_IMPORTACAO DATE, HR_IMPORTACAO TIME, "
-                        "CONSTRAINT PK_IMPORTACOES PRIMARY KEY (ID_CERP)"_s.arg(kClaimMachineWidth),
-                        local);
-    TGeral::CriarTabela(QString::fromLatin1(kJournalTable),
-                        u"ID_CERP VARCHAR(36) NOT NULL, ID_CONEXAO BIGINT NOT NULL, "
-                        "MAQUINA VARCHAR(%1), DT_REGISTRO DATE, HR_REGISTRO TIME, "
-                        "NU_REQUISICAO VARCHAR(20), ATO_GRATUITO CHAR(1), "
-                        "CONSTRAINT PK_DIARIO_IMPORTACAO PRIMARY KEY (ID_CERP, ID_CONEXAO)"_s.arg(
-                            kClaimMachineWidth),
-                        local);
+        db::TGeral::AmpliarCampoDAC(QString(column), u"PEDIDOS"_s, width, local);
+    db::TGeral::CriarTabela(
+        QString::fromLatin1(kClaimTable),
+        u"ID_CERP VARCHAR(36) NOT NULL, MAQUINA VARCHAR(%1), "
+        "DT_IMPORTACAO DATE, HR_IMPORTACAO TIME, "
+        "CONSTRAINT PK_IMPORTACOES PRIMARY KEY (ID_CERP)"_s.arg(kClaimMachineWidth),
+        local);
+    db::TGeral::CriarTabela(
+        QString::fromLatin1(kJournalTable),
+        u"ID_CERP VARCHAR(36) NOT NULL, ID_CONEXAO BIGINT NOT NULL, "
+        "MAQUINA VARCHAR(%1), DT_REGISTRO DATE, HR_REGISTRO TIME, "
+        "NU_REQUISICAO VARCHAR(20), ATO_GRATUITO CHAR(1), "
+        "CONSTRAINT PK_DIARIO_IMPORTACAO PRIMARY KEY (ID_CERP, ID_CONEXAO)"_s.arg(
+            kClaimMachineWidth),
+        local);
     for (const auto& [name, table, column] : kLookupIndices) {
         if (!toolkit::indexExists(local, QString::fromLatin1(name)))
             local.execute(u"CREATE INDEX %1 ON %2 (%3)"_s.arg(

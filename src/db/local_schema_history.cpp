@@ -37,7 +37,7 @@ QString withDomains(QString statement, Connection& connection) {
     for (auto found = placeholder.match(statement); found.hasMatch();
          found = placeholder.match(statement)) {
         const QString domain =
-            TGeral::DominioDoCampo(found.captured(1), found.captured(2), connection);
+            db::TGeral::DominioDoCampo(found.captured(1), found.captured(2), connection);
         if (domain.isEmpty())
             throw Error(QStringLiteral("CAMPO INEXISTENTE: ") + found.captured(0));
         statement.replace(found.capturedStart(), found.capturedLength(), domain);

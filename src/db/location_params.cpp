@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 ConnectionParams paramsForLocation(const QString& location, const QString& user,
                                    const QString& password, const QString& charset) {
     ConnectionParams params;
-    params.server = TGeral::ServidorDoCaminho(location);
-    params.database = TGeral::BancoDoCaminho(location);
+    params.server = platform::TGeral::ServidorDoCaminho(location);
+    params.database = platform::TGeral::BancoDoCaminho(location);
     // Firebird's own "host/port" names a server that listens elsewhere than on 3050.
     if (const auto slash = params.server.indexOf(u'/'); slash >= 0) {
         bool number = false;

@@ -51,8 +51,8 @@ void columnAsText(Connection& local, const QString& table, const QString& column
     const ColumnType current = columnType(local, table, column);
     if (current.type == kVarchar && current.length == length && current.charset == kIso8859_1)
         return;
-    const QString domain = TGeral::DominioDoCampo(table, column, local);
-    if (TGeral::VersaoFirebird(local) < 3) {
+    const QString domain = db::TGeral::DominioDoCampo(table, column, local);
+    if (db::TGeral::VersaoFirebird(local) < 3) {
         local.execute(
             QStringLiteral("UPDATE RDB$FIELDS SET RDB$FIELD_TYPE = 37, "
                            "RDB$FIELD_LENGTH = :TAMANHO, RDB$CHARACTER_LENGTH = :TAMANHO, "
@@ -79,35 +79,36 @@ bool hasDefault(Connection& local, const QString& table, const QString& column) 
 } // namespace
 
 void addRequisitionNumbers(Connection& local) {
-    TGeral::CriarCampoDAC(kNuRequisicao, kPedidos, QStringLiteral("INTEGER"), local);
-    TGeral::PosicionarCampo(kPedidos, kNuRequisicao, local, 45);
-    TGeral::CriarCampoDAC(QStringLiteral("NU_ATO_ORIGEM"), kPedidos, QStringLiteral("INTEGER"),
-                          local);
-    TGeral::PosicionarCampo(kPedidos, QStringLiteral("NU_ATO_ORIGEM"), local, 35);
+    db::TGeral::CriarCampoDAC(kNuRequisicao, kPedidos, QStringLiteral("INTEGER"), local);
+    db::TGeral::PosicionarCampo(kPedidos, kNuRequisicao, local, 45);
+    db::TGeral::CriarCampoDAC(QStringLiteral("NU_ATO_ORIGEM"), kPedidos, QStringLiteral("INTEGER"),
+                              local);
+    db::TGeral::PosicionarCampo(kPedidos, QStringLiteral("NU_ATO_ORIGEM"), local, 35);
     placeRequisitionNumber(local);
 }
 
 void placeRequisitionNumber(Connection& local) {
-    TGeral::PosicionarCampo(kPedidos, kNuRequisicao, local, 45);
+    db::TGeral::PosicionarCampo(kPedidos, kNuRequisicao, local, 45);
 }
 
 void keyParameters(Connection& local) {
-    TGeral::CriarChavePrimariaDAC(QStringLiteral("PARAMETROS"), QStringLiteral("PK_PARAMETROS"),
-                                  QStringLiteral("VERSAO"), local, false);
+    db::TGeral::CriarChavePrimariaDAC(QStringLiteral("PARAMETROS"), QStringLiteral("PK_PARAMETROS"),
+                                      QStringLiteral("VERSAO"), local, false);
 }
 
 void addActivityLog(Connection& local) {
-    TGeral::CriarTabela(QStringLiteral("LOG"),
-                        QStringLiteral("ID_LOG     INTEGER NOT NULL,TELA       VARCHAR(30),"
-                                       "DATA       DATE,HORA       TIME,DESCRICAO  VARCHAR(255),"
-                                       "USUARIO    VARCHAR(40),MAQUINA    VARCHAR(40)"),
-                        local);
-    TGeral::CriarGenerator(QStringLiteral("ID_LOG"), 1, local);
-    TGeral::CriarChavePrimariaDAC(QStringLiteral("LOG"), QStringLiteral("PK_LOG"),
-                                  QStringLiteral("ID_LOG"), local, false);
+    db::TGeral::CriarTabela(
+        QStringLiteral("LOG"),
+        QStringLiteral("ID_LOG     INTEGER NOT NULL,TELA       VARCHAR(30),"
+                       "DATA       DATE,HORA       TIME,DESCRICAO  VARCHAR(255),"
+                       "USUARIO    VARCHAR(40),MAQUINA    VARCHAR(40)"),
+        local);
+    db::TGeral::CriarGenerator(QStringLiteral("ID_LOG"), 1, local);
+    db::TGeral::CriarChavePrimariaDAC(QStringLiteral("LOG"), QStringLiteral("PK_LOG"),
+                                      QStringLiteral("ID_LOG"), local, false);
     // Only when it is still there: a step interrupted after the drop must be able to run again.
-    TGeral::RemoverConstraint(QStringLiteral("TIPO_PEDIDO"), QStringLiteral("UK_TIPO_PEDIDO"),
-                              local);
+    db::TGeral::RemoverConstraint(QStringLiteral("TIPO_PEDIDO"), QStringLiteral("UK_TIPO_PEDIDO"),
+                                  local);
 }
 
 void orderNumbersAsText(Connection& local) {
@@ -118,11 +119,11 @@ void orderNumbersAsText(Connection& local) {
 
 void addMoreComplements(Connection& local) {
     for (const char* letter : {"C", "D", "E", "F"})
-        TGeral::CriarCampoDAC(QStringLiteral("DS_COMPLEMENTO_") + QLatin1StringView(letter),
-                              kPedidos, QStringLiteral("VARCHAR(20)"), local);
+        db::TGeral::CriarCampoDAC(QStringLiteral("DS_COMPLEMENTO_") + QLatin1StringView(letter),
+                                  kPedidos, QStringLiteral("VARCHAR(20)"), local);
     for (const char* letter : {"C", "D", "E", "F"})
-        TGeral::CriarCampoDAC(QStringLiteral("NU_NUMERO_") + QLatin1StringView(letter), kPedidos,
-                              QStringLiteral("VARCHAR(5)"), local);
+        db::TGeral::CriarCampoDAC(QStringLiteral("NU_NUMERO_") + QLatin1StringView(letter),
+                                  kPedidos, QStringLiteral("VARCHAR(5)"), local);
 }
 
 void widenOrderNumbers(Connection& local) {
@@ -132,8 +133,8 @@ void widenOrderNumbers(Connection& local) {
 
 void addFreeActFlag(Connection& local) {
     const QString column = QStringLiteral("ATO_GRATUITO");
-    if (TGeral::VersaoFirebird(local) < 3) {
-        TGeral::CriarCampoDAC(column, kPedidos, QStringLiteral("CHAR(1)"), local);
+    if (db::TGeral::VersaoFirebird(local) < 3) {
+        db::TGeral::CriarCampoDAC(column, kPedidos, QStringLiteral("CHAR(1)"), local);
         return;
     }
     // Added required with a default, the column reads "N" in every order already stored without
@@ -142,7 +143,8 @@ void addFreeActFlag(Connection& local) {
     // CHAR(1) of this version, and those rows go on reading "N", which the next step would
     // otherwise write into every one of them. Each part is checked, so a run killed between them
     // finishes the others.
-    TGeral::CriarCampoDAC(column, kPedidos, QStringLiteral("CHAR(1) DEFAULT 'N' NOT NULL"), local);
+    db::TGeral::CriarCampoDAC(column, kPedidos, QStringLiteral("CHAR(1) DEFAULT 'N' NOT NULL"),
+                              local);
     const QString alterColumn = QStringLiteral("ALTER TABLE PEDIDOS ALTER ATO_GRATUITO ");
     local.execute(alterColumn + QStringLiteral("DROP NOT NULL"));
     if (hasDefault(local, kPedidos, column))
@@ -150,21 +152,22 @@ void addFreeActFlag(Connection& local) {
 }
 
 void markOrdersNotFree(Connection& local) {
-    TGeral::ExecutarSQL(
+    db::TGeral::ExecutarSQL(
         QStringLiteral("UPDATE PEDIDOS SET ATO_GRATUITO='N' WHERE ATO_GRATUITO IS NULL"), local);
 }
 
 void rekeyRequirements(Connection& local) {
     const QString key = QStringLiteral("ID_EXI_KELVO");
-    TGeral::CriarCampoDAC(key, kExigencias, QStringLiteral("INTEGER"), local);
-    TGeral::CriarGenerator(key, 0, local);
+    db::TGeral::CriarCampoDAC(key, kExigencias, QStringLiteral("INTEGER"), local);
+    db::TGeral::CriarGenerator(key, 0, local);
     // The old key and the other indices go before the numbering, which writes every row, so that
     // neither the numbering nor the clean-up of the rows it replaced keeps them up to date; they
     // are built once, from the numbered rows, at the end.
-    TGeral::RemoverConstraint(QStringLiteral("MENSAGENS"), QStringLiteral("FK_MENSAGENS_1"), local);
-    TGeral::DesativarIndices(kExigencias, local);
-    TGeral::RemoverConstraint(kExigencias, QStringLiteral("PK_EXIGENCIAS"), local);
-    TGeral::RemoverIndiceDAC(QStringLiteral("PK_EXIGENCIAS"), local);
+    db::TGeral::RemoverConstraint(QStringLiteral("MENSAGENS"), QStringLiteral("FK_MENSAGENS_1"),
+                                  local);
+    db::TGeral::DesativarIndices(kExigencias, local);
+    db::TGeral::RemoverConstraint(kExigencias, QStringLiteral("PK_EXIGENCIAS"), local);
+    db::TGeral::RemoverIndiceDAC(QStringLiteral("PK_EXIGENCIAS"), local);
     // A run killed while numbering rolls its numbers back but not the values it drew from the
     // generator, which ignores transactions. The numbering is one statement, so the rows are either
     // all numbered or none: the generator starts again from the highest number kept (0 when none).
@@ -173,16 +176,17 @@ void rekeyRequirements(Connection& local) {
         scalar(read, QStringLiteral("SELECT COALESCE(MAX(ID_EXI_KELVO), 0) FROM EXIGENCIAS"))
             ->toLongLong();
     read.commit();
-    TGeral::ExecutarSQL(
+    db::TGeral::ExecutarSQL(
         QStringLiteral("SET GENERATOR ID_EXI_KELVO TO ") + QString::number(numbered), local);
-    TGeral::ExecutarSQL(QStringLiteral("UPDATE EXIGENCIAS SET ID_EXI_KELVO=GEN_ID(ID_EXI_KELVO,1) "
-                                       "WHERE ID_EXI_KELVO IS NULL"),
-                        local);
-    TGeral::DefinirNotNull(key, kExigencias, local);
-    TGeral::CriarChavePrimariaDAC(kExigencias, QStringLiteral("PK_EXIGENCIAS_KELVO"), key, local,
-                                  false);
-    TGeral::AtivarIndices(kExigencias, local);
-    TGeral::PosicionarCampo(kExigencias, key, local, 1);
+    db::TGeral::ExecutarSQL(
+        QStringLiteral("UPDATE EXIGENCIAS SET ID_EXI_KELVO=GEN_ID(ID_EXI_KELVO,1) "
+                       "WHERE ID_EXI_KELVO IS NULL"),
+        local);
+    db::TGeral::DefinirNotNull(key, kExigencias, local);
+    db::TGeral::CriarChavePrimariaDAC(kExigencias, QStringLiteral("PK_EXIGENCIAS_KELVO"), key,
+                                      local, false);
+    db::TGeral::AtivarIndices(kExigencias, local);
+    db::TGeral::PosicionarCampo(kExigencias, key, local, 1);
 }
 
 void widenRgiNumber(Connection& local) {
@@ -192,24 +196,25 @@ void widenRgiNumber(Connection& local) {
 void addFeeComponents(Connection& local) {
     const QString amount = QStringLiteral("NUMERIC(10,2)");
     const QString zeroByDefault = QStringLiteral("NUMERIC(10,2) DEFAULT 0");
-    TGeral::CriarCampoDAC(QStringLiteral("VALOR_SELO"), kTabelaCustas, amount, local);
+    db::TGeral::CriarCampoDAC(QStringLiteral("VALOR_SELO"), kTabelaCustas, amount, local);
     // Placed apart from the adding: a run killed between the two finds the column there, and the
     // adding, which then leaves it alone, would leave it at the end.
     const std::pair<const char*, int> placed[] = {
         {"FUNPGALERJ", 10}, {"FUNPGT", 11}, {"FUNDAC_PGUERJ", 12}};
     for (const auto& [column, position] : placed) {
-        TGeral::CriarCampoDAC(QString::fromLatin1(column), kTabelaCustas, zeroByDefault, local);
-        TGeral::PosicionarCampo(kTabelaCustas, QString::fromLatin1(column), local, position);
+        db::TGeral::CriarCampoDAC(QString::fromLatin1(column), kTabelaCustas, zeroByDefault, local);
+        db::TGeral::PosicionarCampo(kTabelaCustas, QString::fromLatin1(column), local, position);
     }
-    TGeral::PosicionarCampo(kTabelaCustas, QStringLiteral("VALOR_SELO"), local, 14);
+    db::TGeral::PosicionarCampo(kTabelaCustas, QStringLiteral("VALOR_SELO"), local, 14);
     const QStringList components{QStringLiteral("VALOR_SELO"), QStringLiteral("FUNPGALERJ"),
                                  QStringLiteral("FUNPGT"), QStringLiteral("FUNDAC_PGUERJ")};
     for (const QString& column : components)
-        TGeral::ExecutarSQL(
+        db::TGeral::ExecutarSQL(
             QStringLiteral("UPDATE TABELA_CUSTAS SET %1 = 0 WHERE %1 IS NULL").arg(column), local);
-    TGeral::DefinirPadrao(kTabelaCustas, QStringLiteral("VALOR_SELO"), local, QStringLiteral("0"));
+    db::TGeral::DefinirPadrao(kTabelaCustas, QStringLiteral("VALOR_SELO"), local,
+                              QStringLiteral("0"));
     for (const QString& column : components)
-        TGeral::DefinirNotNull(column, kTabelaCustas, local);
+        db::TGeral::DefinirNotNull(column, kTabelaCustas, local);
 }
 
 } // namespace db::migrations

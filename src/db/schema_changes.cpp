@@ -8,7 +8,7 @@
 
 #include "platform/dialogs.h"
 
-namespace TGeral {
+namespace db::TGeral {
 
 using db::checkedIdentifier;
 using namespace db::toolkit;
@@ -163,8 +163,8 @@ void CriarGenerator(const QString& nome, qint64 valorInicial, db::Connection& co
             .execute();
         create.commit();
     } catch (const db::Error& e) {
-        Aviso(QStringLiteral("Erro na Criação do Generator: ") + nome +
-              QStringLiteral("\r\rMensagem: ") + e.text());
+        platform::TGeral::Aviso(QStringLiteral("Erro na Criação do Generator: ") + nome +
+                                QStringLiteral("\r\rMensagem: ") + e.text());
     }
 }
 
@@ -181,4 +181,4 @@ void CriarTabela(const QString& tabela, const QString& definicoes, db::Connectio
     }
 }
 
-} // namespace TGeral
+} // namespace db::TGeral

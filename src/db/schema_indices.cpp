@@ -6,7 +6,7 @@
 
 #include "platform/error_report.h"
 
-namespace TGeral {
+namespace db::TGeral {
 
 namespace {
 
@@ -52,4 +52,4 @@ void AtivarIndices(const QString& tabela, db::Connection& conexao) {
     }
 }
 
-} // namespace TGeral
+} // namespace db::TGeral

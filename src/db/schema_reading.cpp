@@ -7,7 +7,7 @@
 
 #include "platform/dialogs.h"
 
-namespace TGeral {
+namespace db::TGeral {
 
 using db::checkedIdentifier;
 using namespace db::toolkit;
@@ -115,10 +115,10 @@ bool GeneratorExiste(const QString& generator, db::Connection& conexao) {
     try {
         return generatorExists(conexao, generator);
     } catch (const db::Error& e) {
-        Aviso(QStringLiteral("Erro na Verificação da Existência do Generator: ") + generator +
-              QStringLiteral("\r\rMensagem: ") + e.text());
+        platform::TGeral::Aviso(QStringLiteral("Erro na Verificação da Existência do Generator: ") +
+                                generator + QStringLiteral("\r\rMensagem: ") + e.text());
         return false;
     }
 }
 
-} // namespace TGeral
+} // namespace db::TGeral

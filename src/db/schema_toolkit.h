@@ -14,7 +14,7 @@
 // and select prefixes are SQL fragments written by our own code, never outside input.
 //
 // "Raises" below means a db::Error carrying exactly the operation's message; "warns" means the
-// message goes to TGeral::Aviso and the operation returns normally.
+// message goes to platform::TGeral::Aviso and the operation returns normally.
 
 #include "db/firebird.h"
 #include "db/prepared_statements.h"
@@ -25,7 +25,7 @@
 
 #include <optional>
 
-namespace TGeral {
+namespace db::TGeral {
 
 // --- Reading and executing ----------------------------------------------------------------------
 
@@ -113,4 +113,4 @@ void CriarGenerator(const QString& nome, qint64 valorInicial, db::Connection& co
 // "ERRO NA CRIAÇÃO DA TABELA: ...".
 void CriarTabela(const QString& tabela, const QString& definicoes, db::Connection& conexao);
 
-} // namespace TGeral
+} // namespace db::TGeral

@@ -1,6 +1,6 @@
 #include "platform/dialogs.h"
 
-namespace TGeral {
+namespace platform::TGeral {
 
 using platform::DialogButton;
 using platform::DialogKind;
@@ -43,4 +43,4 @@ void ProcessarMensagens() {
     interaction().processEvents();
 }
 
-} // namespace TGeral
+} // namespace platform::TGeral

@@ -3,7 +3,7 @@
 
 #include "platform/interaction.h"
 
-namespace TGeral {
+namespace platform::TGeral {
 
 platform::DialogButton MensagemDlg(const QString& text, platform::DialogKind kind,
                                    const QList<platform::DialogButton>& buttons);
@@ -17,4 +17,4 @@ void Processando(bool show, const QString& message = {});
 // Lets pending window messages run once (long loops call it per record).
 void ProcessarMensagens();
 
-} // namespace TGeral
+} // namespace platform::TGeral

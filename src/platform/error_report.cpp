@@ -15,11 +15,11 @@ QString errorMessage(const QString& heading, const std::exception& error) {
 }
 
 void avisarErro(const QString& heading, const std::exception& error) {
-    TGeral::Aviso(errorMessage(heading, error));
+    platform::TGeral::Aviso(errorMessage(heading, error));
 }
 
 void avisarErro(const QString& heading, const QString& text) {
-    TGeral::Aviso(errorMessage(heading, text));
+    platform::TGeral::Aviso(errorMessage(heading, text));
 }
 
 } // namespace platform

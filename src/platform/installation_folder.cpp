@@ -26,7 +26,7 @@ QString systemFolder() {
         return withSeparator(systemFolderOverride());
 #ifdef Q_OS_WIN
     // An installation on Windows is always a folder of its own.
-    return TGeral::DiretorioExe();
+    return platform::TGeral::DiretorioExe();
 #else
     return QStringLiteral("/etc/sondrelia/");
 #endif
@@ -40,14 +40,14 @@ void setSystemFolder(const QString& folder) {
 
 QString installationFolder() {
     // Either file marks a copied installation, so that a missing one is named where it is missing.
-    const QString beside = TGeral::DiretorioExe();
+    const QString beside = platform::TGeral::DiretorioExe();
     const bool copied = QFileInfo::exists(beside + QStringLiteral("Config.ini")) ||
                         QFileInfo::exists(beside + QString::fromLatin1(kInstallationSettingsFile));
     return copied ? beside : systemFolder();
 }
 
 QString workFolder() {
-    const QString beside = TGeral::DiretorioExe();
+    const QString beside = platform::TGeral::DiretorioExe();
     if (installationFolder() == beside)
         return beside;
     return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

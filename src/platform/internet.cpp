@@ -2,7 +2,7 @@
 
 #include "platform/curl_handle.h"
 
-namespace TGeral {
+namespace platform::TGeral {
 
 bool InternetDisponivel(const QString& endereco, const QString& caFile) {
     if (endereco.isEmpty())
@@ -20,4 +20,4 @@ bool InternetDisponivel(const QString& endereco, const QString& caFile) {
     return handle.perform() == CURLE_OK;
 }
 
-} // namespace TGeral
+} // namespace platform::TGeral

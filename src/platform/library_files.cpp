@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace TGeral {
+namespace platform::TGeral {
 
 void VerificarDlls(const QString& pasta) {
     static const char* const stale[] = {// obsolete
@@ -20,4 +20,4 @@ void VerificarDlls(const QString& pasta) {
     }
 }
 
-} // namespace TGeral
+} // namespace platform::TGeral

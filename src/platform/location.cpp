@@ -2,7 +2,7 @@
 
 #include "platform/text.h"
 
-namespace TGeral {
+namespace platform::TGeral {
 
 QString ServidorDoCaminho(const QString& localizacao) {
     const auto colon = localizacao.indexOf(u':');
@@ -19,7 +19,7 @@ QString BancoDoCaminho(const QString& localizacao) {
     return colon < 0 ? localizacao : localizacao.mid(colon + 1);
 }
 
-} // namespace TGeral
+} // namespace platform::TGeral
 
 namespace platform {
 
@@ -32,7 +32,7 @@ bool pathsIgnoreCase() {
 }
 
 QString inPathCase(const QString& path) {
-    return pathsIgnoreCase() ? TGeral::Maiusculas(path) : path;
+    return pathsIgnoreCase() ? platform::TGeral::Maiusculas(path) : path;
 }
 
 } // namespace platform

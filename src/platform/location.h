@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace TGeral {
+namespace platform::TGeral {
 
 // The text before the first colon; a server written as name, backslash and a four-digit port
 // keeps only the name. Empty when the location has no colon.
@@ -11,7 +11,7 @@ QString ServidorDoCaminho(const QString& localizacao);
 // Everything after the first colon (the whole text when there is none).
 QString BancoDoCaminho(const QString& localizacao);
 
-} // namespace TGeral
+} // namespace platform::TGeral
 
 namespace platform {
 

@@ -8,10 +8,12 @@ namespace platform {
 
 class ProcessingShown {
 public:
-    explicit ProcessingShown(const QString& message) { TGeral::Processando(true, message); }
+    explicit ProcessingShown(const QString& message) {
+        platform::TGeral::Processando(true, message);
+    }
     // For a scope whose steps show their own progress texts.
     ProcessingShown() = default;
-    ~ProcessingShown() { TGeral::Processando(false); }
+    ~ProcessingShown() { platform::TGeral::Processando(false); }
     ProcessingShown(const ProcessingShown&) = delete;
     ProcessingShown& operator=(const ProcessingShown&) = delete;
 };

@@ -50,7 +50,7 @@ void setExecutableName(const QString& name) {
 
 } // namespace platform
 
-namespace TGeral {
+namespace platform::TGeral {
 
 QString DiretorioExe() {
     QString dir = platform::exeDirOverride();
@@ -77,4 +77,4 @@ QString NomeComputador() {
     return name.isEmpty() ? QSysInfo::machineHostName() : name;
 }
 
-} // namespace TGeral
+} // namespace platform::TGeral

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace TGeral {
+namespace platform::TGeral {
 
 // Folder of the running executable, ending with the platform's separator.
 QString DiretorioExe();
@@ -13,7 +13,7 @@ QString NomeComputador();
 // The running executable's file name ("Sondrelia.exe", "sondrelia").
 QString NomeExecutavel();
 
-} // namespace TGeral
+} // namespace platform::TGeral
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace TGeral {
+namespace platform::TGeral {
 
 namespace {
 
@@ -131,4 +131,4 @@ QString Maiusculas(const QString& text) {
     return result;
 }
 
-} // namespace TGeral
+} // namespace platform::TGeral

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTime>
 
-namespace TGeral {
+namespace platform::TGeral {
 
 // Empty text for a null date; "dd/mm/yyyy" ("mm/dd/yyyy" month first), quoted on request.
 QString DataTexto(const QDate& date, bool mesPrimeiro = false, bool aspas = false);
@@ -33,4 +33,4 @@ template <typename T> T SeValor(bool condicao, const T& a, const T& b) {
     return condicao ? a : b;
 }
 
-} // namespace TGeral
+} // namespace platform::TGeral

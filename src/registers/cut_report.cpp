@@ -15,13 +15,13 @@ constexpr qsizetype kLogWidth = 255; // LOG.DESCRICAO
 } // namespace
 
 void juntarCortes(const QString& idCerp, std::vector<db::TextCut>& cortes,
-                  std::vector<CorteDeTexto>& doRun) {
+                  std::vector<OrderTextCut>& doRun) {
     for (auto& corte : cortes)
         doRun.push_back({idCerp, std::move(corte)});
     cortes.clear();
 }
 
-void AvisarCortes(const std::vector<CorteDeTexto>& cortes,
+void AvisarCortes(const std::vector<OrderTextCut>& cortes,
                   const std::function<void(const QString& descricao)>& registrarLog) {
     if (cortes.empty())
         return;
@@ -35,8 +35,9 @@ void AvisarCortes(const std::vector<CorteDeTexto>& cortes,
         if (registrarLog)
             registrarLog((u"VALOR CORTADO: "_s + line).left(kLogWidth));
     }
-    TGeral::Aviso(u"OS VALORES ABAIXO NÃO CABEM NOS SEUS CAMPOS E FORAM GRAVADOS CORTADOS:\r\r"_s +
-                  lines.join(u"\r"_s));
+    platform::TGeral::Aviso(
+        u"OS VALORES ABAIXO NÃO CABEM NOS SEUS CAMPOS E FORAM GRAVADOS CORTADOS:\r\r"_s +
+        lines.join(u"\r"_s));
 }
 
 } // namespace registers

@@ -11,17 +11,17 @@
 
 namespace registers {
 
-struct CorteDeTexto {
+struct OrderTextCut {
     QString idCerp;
-    db::TextCut corte;
+    db::TextCut cut;
 };
 
 // Moves the cuts into the run's list, naming the order they belong to.
 void juntarCortes(const QString& idCerp, std::vector<db::TextCut>& cortes,
-                  std::vector<CorteDeTexto>& doRun);
+                  std::vector<OrderTextCut>& doRun);
 
 // The one warning and the log lines; nothing when no text was cut. registrarLog may be empty.
-void AvisarCortes(const std::vector<CorteDeTexto>& cortes,
+void AvisarCortes(const std::vector<OrderTextCut>& cortes,
                   const std::function<void(const QString& descricao)>& registrarLog);
 
 } // namespace registers

@@ -2,7 +2,7 @@
 
 #include "platform/text.h"
 
-namespace TGeral {
+namespace registers::TGeral {
 
 namespace {
 
@@ -12,7 +12,7 @@ const QDate kLei2026(2026, 3, 9);
 const QDate kFunarpen2024(2024, 3, 12);
 
 double rate(double emolumentos, double taxa) {
-    return Truncar(2, emolumentos * taxa);
+    return platform::TGeral::Truncar(2, emolumentos * taxa);
 }
 
 double dated(const QDate& data, const QDate& limite, double antes, double depois,
@@ -54,4 +54,4 @@ double CalcularFundacPguerj(const QDate& data, double emolumentos) {
     return dated(data, kLei2026, 0, 0.01, emolumentos);
 }
 
-} // namespace TGeral
+} // namespace registers::TGeral

@@ -4,7 +4,7 @@
 
 #include <QDate>
 
-namespace TGeral {
+namespace registers::TGeral {
 
 double CalcularFetj(double emolumentos);
 double CalcularPmcmv(double emolumentos);
@@ -15,4 +15,4 @@ double CalcularFunpgalerj(const QDate& data, double emolumentos);
 double CalcularFunpgt(const QDate& data, double emolumentos);
 double CalcularFundacPguerj(const QDate& data, double emolumentos);
 
-} // namespace TGeral
+} // namespace registers::TGeral

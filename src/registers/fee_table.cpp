@@ -75,17 +75,17 @@ db::Dataset AbrirTabelaCustas(db::Connection& local, const QString& descricao) {
 
 void CalcularCustas(db::Dataset& row, const QDate& data, double aliquotaIss) {
     const double e = amount(row, "EMOLUMENTOS");
-    setAmount(row, "FETJ", TGeral::CalcularFetj(e));
-    setAmount(row, "FUNDPERJ", TGeral::CalcularFundperj(data, e));
-    setAmount(row, "FUNPERJ", TGeral::CalcularFunperj(data, e));
-    setAmount(row, "FUNARPEN", TGeral::CalcularFunarpen(data, e));
-    setAmount(row, "PMCMV", TGeral::CalcularPmcmv(e));
-    setAmount(row, "FUNPGALERJ", TGeral::CalcularFunpgalerj(data, e));
-    setAmount(row, "FUNPGT", TGeral::CalcularFunpgt(data, e));
-    setAmount(row, "FUNDAC_PGUERJ", TGeral::CalcularFundacPguerj(data, e));
+    setAmount(row, "FETJ", registers::TGeral::CalcularFetj(e));
+    setAmount(row, "FUNDPERJ", registers::TGeral::CalcularFundperj(data, e));
+    setAmount(row, "FUNPERJ", registers::TGeral::CalcularFunperj(data, e));
+    setAmount(row, "FUNARPEN", registers::TGeral::CalcularFunarpen(data, e));
+    setAmount(row, "PMCMV", registers::TGeral::CalcularPmcmv(e));
+    setAmount(row, "FUNPGALERJ", registers::TGeral::CalcularFunpgalerj(data, e));
+    setAmount(row, "FUNPGT", registers::TGeral::CalcularFunpgt(data, e));
+    setAmount(row, "FUNDAC_PGUERJ", registers::TGeral::CalcularFundacPguerj(data, e));
     // The rate counts in whole percent: 2.5 % is charged as 2 %.
-    const double taxa = TGeral::Truncar(2, aliquotaIss / 100);
-    setAmount(row, "ISS", TGeral::Truncar(2, e * taxa));
+    const double taxa = platform::TGeral::Truncar(2, aliquotaIss / 100);
+    setAmount(row, "ISS", platform::TGeral::Truncar(2, e * taxa));
     setAmount(row, "TOTAL", soma(row));
 }
 
@@ -118,7 +118,7 @@ void GravarTabelaCustas(db::Connection& local, db::Dataset& row) {
 }
 
 db::Dataset CriarTabelaCustas(db::Connection& local, int idTipoPedido, const QString& descricao) {
-    const int id = TGeral::ProximoId(QStringLiteral("ID_TABELA_CUSTAS"), local);
+    const int id = db::TGeral::ProximoId(QStringLiteral("ID_TABELA_CUSTAS"), local);
     QStringList names{QStringLiteral("ID_TABELA_CUSTAS"), QStringLiteral("ID_TIPO_PEDIDO"),
                       QStringLiteral("DESCRICAO")};
     QVariantMap params{{names.at(0), id}, {names.at(1), idTipoPedido}, {names.at(2), descricao}};

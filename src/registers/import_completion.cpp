@@ -22,7 +22,7 @@ void closeOnly(db::RunTransaction& pedidos, const std::vector<EntradaInterrompid
 
 QStringList ConcluirInterrompidos(const std::vector<EntradaInterrompida>& entradas,
                                   const OrderRun& run, const PedidoNaCentral& pedidoNaCentral,
-                                  db::RunTransaction& pedidos, std::vector<CorteDeTexto>& cuts,
+                                  db::RunTransaction& pedidos, std::vector<OrderTextCut>& cuts,
                                   QString& emAndamento) {
     if (!pedidoNaCentral)
         return {}; // nothing can be completed without asking the central
@@ -32,8 +32,8 @@ QStringList ConcluirInterrompidos(const std::vector<EntradaInterrompida>& entrad
     QStringList concluidos;
     int n = 0;
     for (const auto& [idCerp, suas] : porPedido) {
-        TGeral::ProcessarMensagens();
-        TGeral::Processando(true, u"Concluindo: %1/%2"_s.arg(++n).arg(porPedido.size()));
+        platform::TGeral::ProcessarMensagens();
+        platform::TGeral::Processando(true, u"Concluindo: %1/%2"_s.arg(++n).arg(porPedido.size()));
         emAndamento = idCerp;
         {
             db::RunTransaction::Unit unit(pedidos);

@@ -31,7 +31,7 @@ using PedidoNaCentral =
 // progress is kept in emAndamento while it is settled. Failures raise.
 QStringList ConcluirInterrompidos(const std::vector<EntradaInterrompida>& entradas,
                                   const OrderRun& run, const PedidoNaCentral& pedidoNaCentral,
-                                  db::RunTransaction& pedidos, std::vector<CorteDeTexto>& cuts,
+                                  db::RunTransaction& pedidos, std::vector<OrderTextCut>& cuts,
                                   QString& emAndamento);
 
 // The clerk's notice of the orders completed.

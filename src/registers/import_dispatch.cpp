@@ -27,15 +27,15 @@ struct RunReport {
     QStringList leftOut;    // one warning per order left out
     QStringList heldHere;   // one notice per order another workstation was importing
     QStringList takenSince; // the orders another workstation imported since the listing
-    std::vector<CorteDeTexto> cuts;
+    std::vector<OrderTextCut> cuts;
 };
 
 // The warnings of the orders left out and of the values cut.
 void reportRun(const RunReport& report, const DispatchInput& input) {
     for (const auto& warning : report.heldHere + report.leftOut)
-        TGeral::Aviso(warning);
+        platform::TGeral::Aviso(warning);
     if (!report.takenSince.isEmpty())
-        TGeral::Aviso(avisoImportadosEmOutraEstacao(report.takenSince));
+        platform::TGeral::Aviso(avisoImportadosEmOutraEstacao(report.takenSince));
     AvisarCortes(report.cuts, input.registrarLog);
 }
 
@@ -73,7 +73,7 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
         const auto interrompidos = EntradasInterrompidas(input.local);
         if (count == 0 && interrompidos.empty())
             return true;
-        const std::shared_ptr<central::IService> service = input.conectarCentral();
+        const std::shared_ptr<central::IService> service = input.serviceSource();
         OrderNumbers numeros(input.local);
         const OrderRun run{input.context, input.settings, input.vMaquina,
                            *service,      input.account,  numeros};
@@ -84,8 +84,8 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
         RegistrarNoDiario(input.local, mPedidos, input.vMaquina, concluidos, numeros);
         QStringList settled; // whose journal entries the run closes at its end
         for (int listed = 0; listed < count; ++listed) {
-            TGeral::ProcessarMensagens();
-            TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
+            platform::TGeral::ProcessarMensagens();
+            platform::TGeral::Processando(true, u"Importando: %1/%2"_s.arg(listed + 1).arg(count));
             const QString idCerp = mPedidos.value(listed, kIdCerp).toString();
             // Blank, or completed at the start of this run: listed before the completion, its
             // row would only tell the central once more.
@@ -136,18 +136,18 @@ bool ImportarPedidos(db::Dataset& mPedidos, const DispatchInput& input) {
     }
     input.context.cuts.clear();
     dropDone(mPedidos, report.done, remembered);
-    TGeral::Processando(false);
+    platform::TGeral::Processando(false);
     if (!concluidos.isEmpty())
-        TGeral::Aviso(avisoPedidosConcluidos(concluidos));
+        platform::TGeral::Aviso(avisoPedidosConcluidos(concluidos));
     reportRun(report, input);
     if (!failure.isEmpty()) {
-        TGeral::Aviso(avisoImportacaoInterrompida(emAndamento, failure));
+        platform::TGeral::Aviso(avisoImportacaoInterrompida(emAndamento, failure));
         return false;
     }
     if (!report.leftOut.isEmpty())
         return false;
     if (count > 0)
-        TGeral::Aviso(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s);
+        platform::TGeral::Aviso(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s);
     return true;
 }
 

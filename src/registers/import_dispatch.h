@@ -43,7 +43,7 @@ struct DispatchInput {
     QString vMaquina;        // this workstation, named in its claims
     // Builds the run's one client of the central, before the first order, so that an unreachable
     // central stops the run before any act is written.
-    central::ServiceSource conectarCentral;
+    central::ServiceSource serviceSource;
     // Authenticates each status told on that client.
     const central::CentralAccount& account;
     // Writes one line (at most 255 characters) to the activity log; may be left empty.

@@ -62,7 +62,7 @@ std::span<const ImportKind> importKinds() {
 }
 
 const ImportKind* findImportKind(const QString& dsPdTipoAtoExt) {
-    const QString kind = TGeral::Maiusculas(dsPdTipoAtoExt);
+    const QString kind = platform::TGeral::Maiusculas(dsPdTipoAtoExt);
     for (const auto& entry : kKinds)
         if (kind == QString::fromUtf8(entry.kind))
             return &entry;

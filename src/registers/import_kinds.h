@@ -32,7 +32,7 @@ struct ImportSettings {
 };
 
 struct ImportKind {
-    const char* kind;   // UTF-8, upper case with accents, as TGeral::Maiusculas writes it
+    const char* kind;   // UTF-8, upper case with accents, as platform::TGeral::Maiusculas writes it
     const char* system; // the register system's name
     ImportFunction import;
     Precondition precondition;
@@ -46,8 +46,8 @@ struct ImportKind {
 // Every kind that has an import, in the order they are tested.
 std::span<const ImportKind> importKinds();
 
-// The entry of the order's DS_PD_TIPO_ATO_EXT: the text goes through TGeral::Maiusculas and is
-// compared exactly (accents included) with the kinds; nullptr for any other kind.
+// The entry of the order's DS_PD_TIPO_ATO_EXT: the text goes through platform::TGeral::Maiusculas
+// and is compared exactly (accents included) with the kinds; nullptr for any other kind.
 const ImportKind* findImportKind(const QString& dsPdTipoAtoExt);
 
 bool preconditionHolds(const ImportKind& kind, const ImportSettings& settings);

@@ -31,10 +31,11 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
     const QDate dtPedido = dataDoRepasse(pDataSet);
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
     const bool charged = text(pDataSet, "ATO_GRATUITO") == QStringLiteral("N");
-    const QString livro = QString::number(TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0));
+    const QString livro =
+        QString::number(platform::TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0));
     const Custas custas = context.custas.ler(context.local, tipoPedido);
 
-    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), ato);
+    const int idAto = db::TGeral::ProximoId(QStringLiteral("ID_ATO"), ato);
     Values certidao;
     set(certidao, "ID_ATO", idAto);
     set(certidao, "ID_PEDIDO", value(pDataSet, "ID_PEDIDO"));
@@ -61,7 +62,7 @@ void ImportarNotas(ImportContext& context, db::Dataset& pDataSet, bool pReenvio)
                            QStringLiteral("ID_ATO"), idAto)) {
         const double emolumentos = custas.valor(QStringLiteral("EMOLUMENTOS"));
         Values line;
-        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), ato));
+        set(line, "ID_CUSTA", db::TGeral::ProximoId(QStringLiteral("ID_CUSTA"), ato));
         set(line, "ID_ATO", idAto);
         set(line, "TABELA", QStringLiteral("16"));
         set(line, "ITEM", QStringLiteral("2"));

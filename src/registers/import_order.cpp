@@ -109,8 +109,8 @@ void storeOutcome(db::PreparedStatements& transaction, const db::Dataset& stored
 bool shouldMarkStatus() {
     if (!platform::markerExists(platform::kMarkerSupportLogin))
         return true;
-    TGeral::Processando(false);
-    return TGeral::Pergunta(kMarkStatusQuestion);
+    platform::TGeral::Processando(false);
+    return platform::TGeral::Pergunta(kMarkStatusQuestion);
 }
 
 // The moment the listed row was filled from the central's answer.
@@ -129,7 +129,7 @@ bool pedidoGravado(db::PreparedStatements& pedido, const QString& idCerp) {
 }
 
 Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunTransaction& pedidos,
-                    std::vector<CorteDeTexto>& runCuts) {
+                    std::vector<OrderTextCut>& runCuts) {
     const QString idCerp = order.rows.value(order.row, kIdCerp).toString();
     db::RunTransaction::Unit unit(pedidos);
     db::PreparedStatements& pedido = unit.statements();

@@ -58,6 +58,6 @@ bool pedidoGravado(db::PreparedStatements& pedido, const QString& idCerp);
 // Imports the order; the orders left to another workstation change nothing. Texts cut to fit go to
 // runCuts. Failures raise, the order's transaction undone.
 Outcome importOrder(const PedidoDaExecucao& order, const OrderRun& run, db::RunTransaction& pedidos,
-                    std::vector<CorteDeTexto>& runCuts);
+                    std::vector<OrderTextCut>& runCuts);
 
 } // namespace registers

@@ -97,16 +97,16 @@ void valores(const db::Dataset& items, const QDate& d, bool charged, double aliq
     auto charge = [charged](double amount) { return charged ? amount : 0.0; };
     const std::pair<const char*, double> parts[] = {
         {"EMOLUMENTOS", emolumentos},
-        {"FETJ", charge(TGeral::CalcularFetj(emolumentos))},
-        {"FUNDPERJ", charge(TGeral::CalcularFundperj(d, emolumentos))},
-        {"FUNPERJ", charge(TGeral::CalcularFunperj(d, emolumentos))},
-        {"FUNARPEN", charge(TGeral::CalcularFunarpen(d, emolumentos))},
-        {"PMCMV", charge(TGeral::CalcularPmcmv(amountOf(s - s1)))},
-        {"FUNPGALERJ", charge(TGeral::CalcularFunpgalerj(d, emolumentos))},
-        {"FUNPGT", charge(TGeral::CalcularFunpgt(d, emolumentos))},
-        {"FUNDAC_PGUERJ", charge(TGeral::CalcularFundacPguerj(d, emolumentos))},
+        {"FETJ", charge(registers::TGeral::CalcularFetj(emolumentos))},
+        {"FUNDPERJ", charge(registers::TGeral::CalcularFundperj(d, emolumentos))},
+        {"FUNPERJ", charge(registers::TGeral::CalcularFunperj(d, emolumentos))},
+        {"FUNARPEN", charge(registers::TGeral::CalcularFunarpen(d, emolumentos))},
+        {"PMCMV", charge(registers::TGeral::CalcularPmcmv(amountOf(s - s1)))},
+        {"FUNPGALERJ", charge(registers::TGeral::CalcularFunpgalerj(d, emolumentos))},
+        {"FUNPGT", charge(registers::TGeral::CalcularFunpgt(d, emolumentos))},
+        {"FUNDAC_PGUERJ", charge(registers::TGeral::CalcularFundacPguerj(d, emolumentos))},
         // The office's rate as it is, not cut to whole percent as the fee table does.
-        {"ISS", charge(TGeral::Truncar(2, emolumentos * aliquotaIss))},
+        {"ISS", charge(platform::TGeral::Truncar(2, emolumentos * aliquotaIss))},
     };
     std::int64_t total = 0;
     for (const auto& [column, amount] : parts) {
@@ -144,7 +144,7 @@ void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenv
         throw db::Error(QStringLiteral("O BANCO DE DADOS DA CENTRAL DE PROTESTO NÃO TEM AS CUSTAS "
                                        "DO ATO %1!")
                             .arg(kCodigoCertidao));
-    const int anos = TGeral::ExtrairInteiro(tipoPedido, 0);
+    const int anos = platform::TGeral::ExtrairInteiro(tipoPedido, 0);
     const Custas custas = context.custas.ler(context.local, tipoPedido);
     const QDate entrega =
         DataFinalFeriadosProtesto(protesto, QDateTime(dtPedido, QTime(0, 0)), dias).date();
@@ -158,12 +158,12 @@ void ImportarProtesto(ImportContext& context, db::Dataset& pDataSet, bool pReenv
     set(certidao, "ANOS", anos);
     set(certidao, "CONVENIO", QStringLiteral("N"));
     set(certidao, "CODIGO", kCodigoCertidao);
-    set(certidao, "REQUERIDO", TGeral::Maiusculas(text(pDataSet, "NM_BUSCA")));
-    set(certidao, "TIPO_REQUERIDO", TGeral::TipoPessoa(documento, QStringLiteral("F")));
-    set(certidao, "CPF_CNPJ_REQUERIDO", TGeral::SoNumeros(documento, QLatin1Char(' ')));
-    set(certidao, "REQUERENTE", TGeral::Maiusculas(text(pDataSet, "DS_REQUERENTE")));
+    set(certidao, "REQUERIDO", platform::TGeral::Maiusculas(text(pDataSet, "NM_BUSCA")));
+    set(certidao, "TIPO_REQUERIDO", platform::TGeral::TipoPessoa(documento, QStringLiteral("F")));
+    set(certidao, "CPF_CNPJ_REQUERIDO", platform::TGeral::SoNumeros(documento, QLatin1Char(' ')));
+    set(certidao, "REQUERENTE", platform::TGeral::Maiusculas(text(pDataSet, "DS_REQUERENTE")));
     set(certidao, "CPF_CNPJ_REQUERENTE",
-        TGeral::SoNumeros(text(pDataSet, "NU_CPF_CNPJ"), QLatin1Char(' ')));
+        platform::TGeral::SoNumeros(text(pDataSet, "NU_CPF_CNPJ"), QLatin1Char(' ')));
     set(certidao, "COBRANCA", charged ? QStringLiteral("CC") : QStringLiteral("JG"));
     // The amounts go in with the row, already reckoned from the lines copied below.
     valores(items, dtPedido, charged, context.vAliquotaISS,

@@ -15,14 +15,14 @@ namespace {
 // dashes aside); anything else is kept word for word in the remarks.
 void registration(const db::Dataset& order, Values& values) {
     const QString nuRgi = text(order, "NU_RGI");
-    const QString digits = TGeral::SoNumeros(nuRgi, QLatin1Char(' '));
+    const QString digits = platform::TGeral::SoNumeros(nuRgi, QLatin1Char(' '));
     bool number = false;
     const qlonglong read = digits.toLongLong(&number);
     const bool valid =
         number && !digits.contains(QLatin1Char(' ')) && read <= std::numeric_limits<int>::max();
     QString obs;
     if (valid)
-        set(values, "MATRICULA", TGeral::ExtrairInteiro(nuRgi, 0));
+        set(values, "MATRICULA", platform::TGeral::ExtrairInteiro(nuRgi, 0));
     else {
         set(values, "MATRICULA", QVariant());
         obs = QStringLiteral("Matrícula informada no e-Cartório: ") + nuRgi;
@@ -56,7 +56,7 @@ QString MontarEndereco(const db::Dataset& pDataSet) {
     auto part = [&](const char* column, const QString& before, const QString& after, bool upper) {
         const QString source = text(pDataSet, column);
         if (!source.isEmpty())
-            endereco += before + (upper ? TGeral::Maiusculas(source) : source) + after;
+            endereco += before + (upper ? platform::TGeral::Maiusculas(source) : source) + after;
     };
     const QString comma = QStringLiteral(", ");
     part("TP_LOGRADOURO", {}, QStringLiteral(" "), true);
@@ -83,7 +83,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     const QString tipoPedido = text(pDataSet, "DS_PD_DS_TIPO_PEDIDO_EXT");
     const bool charged = text(pDataSet, "ATO_GRATUITO") == QStringLiteral("N");
     const QString& cidade = context.officeCity;
-    const int idAto = TGeral::ProximoId(QStringLiteral("ID_ATO"), ato);
+    const int idAto = db::TGeral::ProximoId(QStringLiteral("ID_ATO"), ato);
 
     Values act;
     set(act, "ID_ATO", idAto);
@@ -93,9 +93,9 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     set(act, "DESC_NATUREZA", tipoPedido);
     set(act, "CONCLUIDO", QStringLiteral("N"));
     set(act, "ENVIADO", QStringLiteral("N"));
-    set(act, "LIVRO", TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0));
+    set(act, "LIVRO", platform::TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0));
     set(act, "LETRA_LIVRO", value(pDataSet, "NU_FOLHA"));
-    set(act, "NOME_APRESENTANTE", TGeral::Maiusculas(text(pDataSet, "DS_REQUERENTE")));
+    set(act, "NOME_APRESENTANTE", platform::TGeral::Maiusculas(text(pDataSet, "DS_REQUERENTE")));
     set(act, "ENDERECO_IMOVEL", MontarEndereco(pDataSet));
     set(act, "TIPO_COBRANCA", charged ? QStringLiteral("CC") : QStringLiteral("JG"));
     set(act, "SISTEMA_ENTRADA", QStringLiteral("E"));
@@ -121,7 +121,7 @@ void ImportarRGI(ImportContext& context, db::Dataset& pDataSet, bool pReenvio) {
     if (!exists(ato, QStringLiteral("SELECT ID_CUSTA FROM ATO_CUSTAS WHERE ID_ATO=:ID_ATO"),
                 QStringLiteral("ID_ATO"), idAto)) {
         Values line;
-        set(line, "ID_CUSTA", TGeral::ProximoId(QStringLiteral("ID_CUSTA"), ato));
+        set(line, "ID_CUSTA", db::TGeral::ProximoId(QStringLiteral("ID_CUSTA"), ato));
         set(line, "ID_ATO", idAto);
         set(line, "TABELA", QStringLiteral("20.4"));
         set(line, "ITEM", QStringLiteral("6"));

@@ -30,7 +30,8 @@ void importar(ImportContext& context, const db::Dataset& pDataSet, const char* t
         set(certidao, component, custas.valor(QString::fromLatin1(component)));
     set(certidao, "ID_CERP", value(pDataSet, "ID_CERP"));
     set(certidao, "DATA_ATO", value(pDataSet, "DT_ATO"));
-    set(certidao, "LIVRO", QString::number(TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0)));
+    set(certidao, "LIVRO",
+        QString::number(platform::TGeral::ExtrairInteiro(text(pDataSet, "NM_LIVRO"), 0)));
     set(certidao, "FL_INI", value(pDataSet, "NU_FOLHA"));
     set(certidao, "FL_FIM", value(pDataSet, "NU_FOLHA"));
     set(certidao, "NUM_ATO", value(pDataSet, "NU_ATO"));

@@ -22,20 +22,21 @@ void appendSystem(db::Dataset& list, const QString& name, bool connected) {
 }
 
 void connectNotas(RegisterSystems& systems, const ConnectionCheckInput& input) {
-    TGeral::Processando(true, QStringLiteral("CONECTANDO NOTAS..."));
+    platform::TGeral::Processando(true, QStringLiteral("CONECTANDO NOTAS..."));
     try {
         // The notary system's connection sets no character set.
         reconnect(systems.FDNotas, input.pathNotas, input.settings.notas.user,
                   input.settings.notas.password, input, QString::fromLatin1(db::kCharsetNone));
     } catch (const platform::Error&) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE NOTAS!"));
+        platform::TGeral::Aviso(
+            QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE NOTAS!"));
     }
     appendSystem(systems.mSistemas, QStringLiteral("NOTAS"), systems.FDNotas.connected());
 }
 
 // Returns false when the protest system lacks parameter row 114.
 bool connectProtesto(RegisterSystems& systems, const ConnectionCheckInput& input) {
-    TGeral::Processando(true, QStringLiteral("CONECTANDO PROTESTO..."));
+    platform::TGeral::Processando(true, QStringLiteral("CONECTANDO PROTESTO..."));
     bool upToDate = true;
     const auto& account = input.settings.protesto;
     try {
@@ -46,27 +47,28 @@ bool connectProtesto(RegisterSystems& systems, const ConnectionCheckInput& input
         if (rows.locate(QStringLiteral("ID_PARAMETRO"), 114)) {
             systems.vProtestoPathCentral = rows.field(QStringLiteral("VALOR")).toString();
         } else {
-            TGeral::Aviso(QStringLiteral("POR FAVOR ATUALIZE SEU SISTEMA DO PROTESTO!"));
+            platform::TGeral::Aviso(QStringLiteral("POR FAVOR ATUALIZE SEU SISTEMA DO PROTESTO!"));
             upToDate = false;
         }
         if (!systems.vProtestoPathCentral.isEmpty())
             reconnect(systems.FDProtestoCentral, systems.vProtestoPathCentral, account.user,
                       account.password, input);
     } catch (const platform::Error&) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE PROTESTO!"));
+        platform::TGeral::Aviso(
+            QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE PROTESTO!"));
     }
     appendSystem(systems.mSistemas, QStringLiteral("PROTESTO"), systems.FDProtesto.connected());
     return upToDate;
 }
 
 void connectRgi(RegisterSystems& systems, const ConnectionCheckInput& input) {
-    TGeral::Processando(true, QStringLiteral("CONECTANDO RGI..."));
+    platform::TGeral::Processando(true, QStringLiteral("CONECTANDO RGI..."));
     try {
         const QString user =
             input.hash ? QString::fromLatin1(kRgiHardenedUser) : input.settings.rgi.user;
         reconnect(systems.FDRGI, input.pathRgi, user, input.settings.rgi.password, input);
     } catch (const platform::Error&) {
-        TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE RGI!"));
+        platform::TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL CONECTAR COM O SISTEMA DE RGI!"));
     }
     appendSystem(systems.mSistemas, QStringLiteral("RGI"), systems.FDRGI.connected());
 }
@@ -93,7 +95,7 @@ bool VerificarConexoes(RegisterSystems& systems, const ConnectionCheckInput& inp
         list.clear();
         appendSystem(list, QStringLiteral("NENHUM SISTEMA CONECTADO!"), false);
     }
-    TGeral::Processando(false);
+    platform::TGeral::Processando(false);
     return keepRunning;
 }
 

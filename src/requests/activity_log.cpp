@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 void GerarLog(db::Connection& local, const QString& Tela, const QDate& Data, const QTime& Hora,
               const QString& Descricao, const QString& Usuario, const QString& Maquina) {
-    const int id = TGeral::ProximoId(u"ID_LOG"_s, local);
+    const int id = db::TGeral::ProximoId(u"ID_LOG"_s, local);
     db::Transaction write(local);
     db::Statement(write, u"INSERT INTO LOG (ID_LOG, TELA, DATA, HORA, DESCRICAO, USUARIO, MAQUINA) "
                          u"VALUES (:ID_LOG, :TELA, :DATA, :HORA, :DESCRICAO, :USUARIO, :MAQUINA)"_s)

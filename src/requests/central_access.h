@@ -12,7 +12,7 @@ namespace requests {
 struct CentralAccess {
     db::Connection& local;
     const central::CentralAccount& account;
-    central::ServiceSource client;
+    central::ServiceSource serviceSource;
 };
 
 } // namespace requests

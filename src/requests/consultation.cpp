@@ -79,24 +79,24 @@ void sincronizarMarcados(const Consulta& consulta, db::Dataset& trabalho,
                          std::optional<QStringList>& faltando) {
     db::Transaction transaction(consulta.janela.local);
     const platform::ProcessingShown processing(u"Aguarde..."_s);
-    const auto cliente = consulta.janela.client();
-    const auto servico = consulta.modulo.client();
-    requirements::SincronizacaoExigencias exigencias(transaction, *servico, consulta.modulo.account,
-                                                     consulta.servico);
+    const auto cliente = consulta.janela.serviceSource();
+    const auto service = consulta.modulo.serviceSource();
+    requirements::SincronizacaoExigencias exigencias(transaction, *service, consulta.modulo.account,
+                                                     consulta.officeCode);
     db::Statement gravar(transaction, u"UPDATE PEDIDOS SET DS_PD_STATUS_PEDIDO_EXT = :STATUS, "
                                       u"DT_STATUS = :DT_STATUS, HR_STATUS = :HR_STATUS, "
                                       u"DT_SINCRONIA = :DT_SINCRONIA, HR_SINCRONIA = :HR_SINCRONIA "
                                       u"WHERE ID_PEDIDO = :ID_PEDIDO"_s);
     const int total = trabalho.rowCount();
     for (int row = 0; row < total; ++row) {
-        TGeral::ProcessarMensagens();
-        TGeral::Processando(true, u"Aguarde: %1/%2"_s.arg(row + 1).arg(total));
+        platform::TGeral::ProcessarMensagens();
+        platform::TGeral::Processando(true, u"Aguarde: %1/%2"_s.arg(row + 1).arg(total));
         if (!trabalho.value(row, kCheck).toBool())
             continue;
         const QString idCerp = trabalho.value(row, kCerp).toString();
         consulta.janela.account.SetSecurityHeader(*cliente);
         const central::ArrayOfPedido pedidos =
-            cliente->listarPedidos({.id_servico = consulta.servico, .id_cerp = idCerp});
+            cliente->listarPedidos({.id_servico = consulta.officeCode, .id_cerp = idCerp});
         if (pedidos.empty()) {
             if (!faltando)
                 faltando.emplace();
@@ -176,9 +176,10 @@ bool Sincronizar(const Consulta& consulta, db::Dataset& eConsulta) {
     Marcar(trabalho, false);
     eConsulta = std::move(trabalho);
     if (faltando) {
-        TGeral::Aviso(u"AS SEGUINTES CERTIDÕES NÃO FORAM ENCONTRADAS NO SITE DO E-CARTÓRIO.\r"
-                      u"IdCerp:\r"_s +
-                      faltando->join(u"\r\n"_s) + u"\r\n"_s);
+        platform::TGeral::Aviso(
+            u"AS SEGUINTES CERTIDÕES NÃO FORAM ENCONTRADAS NO SITE DO E-CARTÓRIO.\r"
+            u"IdCerp:\r"_s +
+            faltando->join(u"\r\n"_s) + u"\r\n"_s);
     }
     return true;
 }

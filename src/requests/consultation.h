@@ -22,7 +22,7 @@ namespace requests {
 struct Consulta {
     CentralAccess janela; // the window's own component: listarPedidos
     CentralAccess modulo; // the data module's: the status marking and the requirements
-    QString servico;      // the office's code at the central
+    QString officeCode;   // the office's code at the central
     QString usuario;      // the logged-in user, for the log
     QString maquina;      // this computer's name, for the log
     // Writes one line of the activity log (the data module's GerarLog); raises on failure.

@@ -26,7 +26,7 @@ central::ArrayOfPedido ask(central::IService& client, const ListingQuery& query)
 }
 
 int fill(const CentralAccess& access, const ListingQuery& query, db::Dataset& mPedidos) {
-    const auto client = access.client();
+    const auto client = access.serviceSource();
     access.account.SetSecurityHeader(*client);
     mPedidos = newOrderList();
     if (query.cerp.isEmpty())
@@ -34,8 +34,8 @@ int fill(const CentralAccess& access, const ListingQuery& query, db::Dataset& mP
     const central::ArrayOfPedido answer = ask(*client, query);
     const auto last = static_cast<qsizetype>(answer.size()) - 1;
     for (qsizetype i = 0; i <= last; ++i) {
-        TGeral::ProcessarMensagens();
-        TGeral::Processando(true, u"Carregando: %1/%2"_s.arg(i).arg(last));
+        platform::TGeral::ProcessarMensagens();
+        platform::TGeral::Processando(true, u"Carregando: %1/%2"_s.arg(i).arg(last));
         mPedidos.append(
             orderRow(answer[static_cast<std::size_t>(i)], static_cast<int>(i), platform::now()));
     }
@@ -64,7 +64,7 @@ std::optional<int> ListarPedidos(const CentralAccess& access, const ListingQuery
     if (query.cerp.isEmpty() && !periodoValido(query.from, query.to))
         return std::nullopt;
     const platform::ProcessingShown processing(u"Conectando..."_s);
-    TGeral::ProcessarMensagens();
+    platform::TGeral::ProcessarMensagens();
     try {
         return fill(access, query, mPedidos);
     } catch (const std::exception& e) {

@@ -20,8 +20,8 @@ public:
         if (!day.isValid())
             return {};
         const QTime moment = field(time).toTime();
-        return TGeral::DataTexto(day) + u" - "_s +
-               TGeral::HoraTexto(moment.isValid() ? moment : QTime(0, 0), true);
+        return platform::TGeral::DataTexto(day) + u" - "_s +
+               platform::TGeral::HoraTexto(moment.isValid() ? moment : QTime(0, 0), true);
     }
     QString complement(char letter) const {
         const QString suffix(QLatin1Char{letter});

@@ -7,7 +7,7 @@ namespace requests {
 bool periodoValido(const QDate& from, const QDate& to) {
     if (to >= from)
         return true;
-    TGeral::Aviso(QString::fromUtf8(kDataFinalAnterior));
+    platform::TGeral::Aviso(QString::fromUtf8(kDataFinalAnterior));
     return false;
 }
 

@@ -19,7 +19,7 @@ namespace {
 // written, so that it is never written at two workstations at once.
 void reenviarMarcados(registers::ImportContext& context, db::Dataset& eConsulta,
                       const QString& vMaquina, QStringList& reservados,
-                      std::vector<registers::CorteDeTexto>& cortes) {
+                      std::vector<registers::OrderTextCut>& cortes) {
     const platform::ProcessingShown processing(u"Aguarde..."_s);
     for (int row = 0; row < eConsulta.rowCount(); ++row) {
         if (!eConsulta.value(row, u"Check"_s).toBool())
@@ -55,10 +55,10 @@ QString comandoReenvio(const registers::ImportKind& kind) {
 bool Reenviar(registers::ImportContext& context, db::Dataset& eConsulta, const QString& vMaquina,
               const std::function<void(const QString&)>& registrarLog) {
     QStringList reservados;
-    std::vector<registers::CorteDeTexto> cortes;
+    std::vector<registers::OrderTextCut> cortes;
     auto avisos = [&] {
         for (const QString& aviso : reservados)
-            TGeral::Aviso(aviso);
+            platform::TGeral::Aviso(aviso);
         registers::AvisarCortes(cortes, registrarLog);
     };
     try {

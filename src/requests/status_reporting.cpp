@@ -13,12 +13,12 @@ using namespace Qt::StringLiterals;
 bool MarcarStatus(const CentralAccess& access, const QString& CERP, const QString& STATUS) {
     const platform::ProcessingShown processing(u"Aguarde..."_s);
     const bool marked = platform::guarded({}, [&] {
-        const auto client = access.client();
+        const auto client = access.serviceSource();
         access.account.SetSecurityHeader(*client);
         client->marcarStatus({.id_cerp = CERP, .ds_status = STATUS});
     });
     if (marked)
-        TGeral::Aviso(u"PROCEDIMENTO REALIZADO COM SUCESSO."_s);
+        platform::TGeral::Aviso(u"PROCEDIMENTO REALIZADO COM SUCESSO."_s);
     return marked;
 }
 
@@ -32,12 +32,12 @@ db::Dataset paidOrders(db::Connection& local) {
 }
 
 void adjust(const CentralAccess& access) {
-    const auto client = access.client();
+    const auto client = access.serviceSource();
     const db::Dataset rows = paidOrders(access.local);
     const QString marked = central::kStatusEmExecucaoCartorio.toString();
     for (int row = 0; row < rows.rowCount(); ++row) {
-        TGeral::Processando(true, u"AGUARDE: %1/%2"_s.arg(row + 1).arg(rows.rowCount()));
-        TGeral::ProcessarMensagens();
+        platform::TGeral::Processando(true, u"AGUARDE: %1/%2"_s.arg(row + 1).arg(rows.rowCount()));
+        platform::TGeral::ProcessarMensagens();
         const QString cerp = rows.value(row, u"ID_CERP"_s).toString();
         if (cerp.trimmed().isEmpty())
             continue;
@@ -58,8 +58,8 @@ void AjustarStatus(const CentralAccess& access) {
 
 QString Sincronia(const QVariant& date, const QVariant& time) {
     const QTime moment = time.toTime();
-    return TGeral::DataTexto(date.toDate()) + u" - "_s +
-           TGeral::HoraTexto(moment.isValid() ? moment : QTime(0, 0), true);
+    return platform::TGeral::DataTexto(date.toDate()) + u" - "_s +
+           platform::TGeral::HoraTexto(moment.isValid() ? moment : QTime(0, 0), true);
 }
 
 void eConsultaCalcFields(db::Dataset& eConsulta) {

@@ -28,8 +28,8 @@ bool executar(const ContextoExigencias& contexto, const QString& processando, bo
     const platform::ProcessingShown processing(processando);
     try {
         if (pintar)
-            TGeral::ProcessarMensagens();
-        const auto service = contexto.servicoCentral();
+            platform::TGeral::ProcessarMensagens();
+        const auto service = contexto.serviceSource();
         acao(transaction, *service);
         transaction.commit();
         return true;
@@ -66,7 +66,7 @@ db::Dataset abrirMensagens(db::Connection& local, int idExigencia) {
 bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp,
                        db::Dataset& eExigencias) {
     if (eExigencias.eof()) {
-        TGeral::Aviso(kNenhumaExigencia);
+        platform::TGeral::Aviso(kNenhumaExigencia);
         return false;
     }
     const QDate hoje = platform::now().date();
@@ -85,30 +85,31 @@ bool ConcluirExigencia(const ContextoExigencias& contexto, const QString& idCerp
         });
     if (feito) {
         eExigencias.setField(u"DT_CONCLUSAO"_s, hoje);
-        TGeral::Aviso(u"EXIGÊNCIA CONCLUÍDA COM SUCESSO!"_s);
+        platform::TGeral::Aviso(u"EXIGÊNCIA CONCLUÍDA COM SUCESSO!"_s);
     }
     return feito;
 }
 
 bool SincronizarExigenciasDoPedido(const ContextoExigencias& contexto, const QString& idCerp) {
-    return executar(
-        contexto, u"Processando..."_s, false, u"NÃO FOI POSSÍVEL SINCRONIZAR AS EXIGÊNCIAS!"_s,
-        [&](db::Transaction& transaction, central::IService& service) {
-            SincronizarExigencias(transaction, service, contexto.account, contexto.servico, idCerp);
-        });
+    return executar(contexto, u"Processando..."_s, false,
+                    u"NÃO FOI POSSÍVEL SINCRONIZAR AS EXIGÊNCIAS!"_s,
+                    [&](db::Transaction& transaction, central::IService& service) {
+                        SincronizarExigencias(transaction, service, contexto.account,
+                                              contexto.officeCode, idCerp);
+                    });
 }
 
 CampoExigencia conferirExigencia(const NovaExigencia& exigencia) {
     if (exigencia.dtExigencia.isNull()) {
-        TGeral::Aviso(u"INFORME A DATA DA EXIGÊNCIA!"_s);
+        platform::TGeral::Aviso(u"INFORME A DATA DA EXIGÊNCIA!"_s);
         return CampoExigencia::DataExigencia;
     }
     if (exigencia.dtPrazo.isNull()) {
-        TGeral::Aviso(u"INFORME A DATA DO PRAZO PARA CONCLUSÃO!"_s);
+        platform::TGeral::Aviso(u"INFORME A DATA DO PRAZO PARA CONCLUSÃO!"_s);
         return CampoExigencia::DataPrazo;
     }
     if (exigencia.descricao.trimmed().isEmpty()) {
-        TGeral::Aviso(u"INFORME DESCRIÇÃO DA EXIGÊNCIA!"_s);
+        platform::TGeral::Aviso(u"INFORME DESCRIÇÃO DA EXIGÊNCIA!"_s);
         return CampoExigencia::Descricao;
     }
     return CampoExigencia::Nenhum;
@@ -127,14 +128,14 @@ bool CadastrarExigencia(const ContextoExigencias& contexto, const QString& idCer
                              .fl_tp_financeiro = financeiro ? u"1"_s : u"0"_s,
                              .nu_valor = exigencia.valor});
                         SincronizarExigencias(transaction, service, contexto.account,
-                                              contexto.servico, idCerp);
+                                              contexto.officeCode, idCerp);
                     });
 }
 
 bool conferirResposta(const QString& texto) {
     if (!texto.trimmed().isEmpty())
         return true;
-    TGeral::Aviso(u"INFORME DESCRIÇÃO DA MENSAGEM!"_s);
+    platform::TGeral::Aviso(u"INFORME DESCRIÇÃO DA MENSAGEM!"_s);
     return false;
 }
 

@@ -16,9 +16,9 @@ struct ContextoExigencias {
     const central::CentralAccount& account;
     // In the program, central::configuredService on the data module's own component: one client
     // per action, from the WSDL address of the local PARAMETROS read anew.
-    central::ServiceSource servicoCentral;
-    QString servico; // the office's code at the central (CODIGO of SERVENTIA)
-    QString usuario; // the logged-in user, author of the office's replies
+    central::ServiceSource serviceSource;
+    QString officeCode; // the office's code at the central (CODIGO of SERVENTIA)
+    QString usuario;    // the logged-in user, author of the office's replies
 };
 
 } // namespace requirements

@@ -67,7 +67,7 @@ std::optional<db::Decimal> lerValor(const QString& text) {
     if (text.trimmed().isEmpty())
         return std::nullopt;
     try {
-        return db::Decimal::fromDouble(TGeral::TextoParaNumero(text), 2);
+        return db::Decimal::fromDouble(platform::TGeral::TextoParaNumero(text), 2);
     } catch (const platform::Error& e) {
         throw platform::Error(platform::ErrorKind::UnreadableAnswer,
                               e.text() + u" (vl_transacao)"_s);
@@ -75,7 +75,8 @@ std::optional<db::Decimal> lerValor(const QString& text) {
 }
 
 QString chaveMensagem(int idExigencia, const QString& dtMensagem) {
-    return (QString::number(idExigencia) + TGeral::SoNumeros(TGeral::SemEspacos(dtMensagem), u' '))
+    return (QString::number(idExigencia) +
+            platform::TGeral::SoNumeros(platform::TGeral::SemEspacos(dtMensagem), u' '))
         .trimmed();
 }
 

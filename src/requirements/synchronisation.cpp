@@ -32,8 +32,8 @@ Row& rowOf(std::vector<Row>& rows, QHash<QString, std::size_t>& byKey, const QSt
 
 SincronizacaoExigencias::SincronizacaoExigencias(db::Transaction& local, central::IService& service,
                                                  const central::CentralAccount& account,
-                                                 QString servico)
-    : local_(local), service_(service), account_(account), servico_(std::move(servico)),
+                                                 QString officeCode)
+    : local_(local), service_(service), account_(account), officeCode_(std::move(officeCode)),
       sExigencias_(local, u"SELECT ID_EXIGENCIA, ID_EXI_KELVO FROM EXIGENCIAS "
                           "WHERE ID_CERP=:ID_CERP"_s),
       escritas_(local) {}
@@ -90,7 +90,7 @@ SincronizacaoExigencias::mensagensGravadas(const QList<int>& idExigencias) {
 void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
     account_.SetSecurityHeader(service_);
     const central::ArrayOfExigencia exigencias =
-        service_.listarExigencia({.id_servico = servico_, .id_cerp = pIdCerp});
+        service_.listarExigencia({.id_servico = officeCode_, .id_cerp = pIdCerp});
     if (exigencias.empty())
         return;
     std::vector<central::ArrayOfExigenciaMensagem> respostas;
@@ -154,9 +154,9 @@ void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
 }
 
 void SincronizarExigencias(db::Transaction& local, central::IService& service,
-                           const central::CentralAccount& account, const QString& servico,
+                           const central::CentralAccount& account, const QString& officeCode,
                            const QString& pIdCerp) {
-    SincronizacaoExigencias(local, service, account, servico).SincronizarExigencias(pIdCerp);
+    SincronizacaoExigencias(local, service, account, officeCode).SincronizarExigencias(pIdCerp);
 }
 
 } // namespace requirements

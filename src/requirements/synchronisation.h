@@ -24,9 +24,9 @@ namespace requirements {
 // database's) reaches the caller as db::Error with nothing caught here.
 class SincronizacaoExigencias {
 public:
-    // `servico` is the office's code at the central.
+    // `officeCode` is the office's code at the central.
     SincronizacaoExigencias(db::Transaction& local, central::IService& service,
-                            const central::CentralAccount& account, QString servico);
+                            const central::CentralAccount& account, QString officeCode);
 
     void SincronizarExigencias(const QString& pIdCerp);
 
@@ -40,7 +40,7 @@ private:
     db::Transaction& local_;
     central::IService& service_;
     const central::CentralAccount& account_;
-    QString servico_;
+    QString officeCode_;
     db::Statement sExigencias_;
     // The blocks that write an order's rows, and the messages too long for them.
     db::PreparedStatements escritas_;
@@ -50,7 +50,7 @@ private:
 
 // The same for one order.
 void SincronizarExigencias(db::Transaction& local, central::IService& service,
-                           const central::CentralAccount& account, const QString& servico,
+                           const central::CentralAccount& account, const QString& officeCode,
                            const QString& pIdCerp);
 
 } // namespace requirements

@@ -128,7 +128,7 @@ bool Consultar(ListasAssinatura& listas, const PastasAssinatura& pastas, const P
         if (removerSobras(listas, pastas))
             listar(listas, pastas, periodo);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return false;
     }
     listarMas(listas, pastas, periodo);
@@ -144,7 +144,7 @@ bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, cons
         return false;
     const std::optional<SigningKey> key = escolherUsavel(escolher);
     if (!key) {
-        TGeral::Aviso(u"CERTIFICADO NÃO SELECIONADO!"_s);
+        platform::TGeral::Aviso(u"CERTIFICADO NÃO SELECIONADO!"_s);
         return false;
     }
     const QList<Par> pares = paresMostrados(listas);
@@ -170,12 +170,14 @@ bool AssinarPares(ListasAssinatura& listas, const PastasAssinatura& pastas, cons
     }
     Consultar(listas, pastas, periodo);
     if (!kept.isEmpty()) {
-        TGeral::Aviso(u"OS ARQUIVOS FORAM ASSINADOS, MAS NÃO FOI POSSÍVEL REMOVER DA PASTA DE "
-                      "TRABALHO:\r\r"_s +
-                      kept.join(u"\r"_s));
+        platform::TGeral::Aviso(
+            u"OS ARQUIVOS FORAM ASSINADOS, MAS NÃO FOI POSSÍVEL REMOVER DA PASTA DE "
+            "TRABALHO:\r\r"_s +
+            kept.join(u"\r"_s));
         return false;
     }
-    TGeral::Aviso(u"ARQUIVOS GERADOS COM SUCESSO!\r\rA TRANSMISSÃO DEVERÁ SER FEITA PELO MAS."_s);
+    platform::TGeral::Aviso(
+        u"ARQUIVOS GERADOS COM SUCESSO!\r\rA TRANSMISSÃO DEVERÁ SER FEITA PELO MAS."_s);
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 #include <zlib.h>
 
-namespace TGeral {
+namespace support::TGeral {
 
 namespace {
 
@@ -119,4 +119,4 @@ void EmpacotarArquivos(const QStringList& arquivos, const QString& pacote) {
                  .arg(pacote, out.errorString()));
 }
 
-} // namespace TGeral
+} // namespace support::TGeral

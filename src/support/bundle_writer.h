@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace TGeral {
+namespace support::TGeral {
 
 // Writes the bundle of the files, in list order, streaming each one through the compressor in
 // pieces, so memory stays flat whatever their size. The bundle appears under its name only when
@@ -14,4 +14,4 @@ namespace TGeral {
 // db::Error says what failed. A file that changes size while read, or is of 4 GiB or more, fails.
 void EmpacotarArquivos(const QStringList& arquivos, const QString& pacote);
 
-} // namespace TGeral
+} // namespace support::TGeral

@@ -10,27 +10,29 @@ namespace support {
 bool MudarCodigoServentia(db::Connection& gerencial, const SupportCodeGuard& guard,
                           registers::Office& office) {
     const QString senha =
-        TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
+        platform::TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
     if (!guard.accepted(QStringLiteral("CÓDIGO DA SERVENTIA"), senha)) {
-        TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
+        platform::TGeral::Aviso(QStringLiteral("SENHA INVÁLIDA!"));
         return false;
     }
     if (!office.recorded()) {
-        TGeral::Aviso(QStringLiteral("NENHUMA SERVENTIA ESTÁ CADASTRADA NO KELVO GERENCIAL!"));
+        platform::TGeral::Aviso(
+            QStringLiteral("NENHUMA SERVENTIA ESTÁ CADASTRADA NO KELVO GERENCIAL!"));
         return false;
     }
     QString codigo = office.code;
-    if (!TGeral::EntradaTexto(QStringLiteral("SERVENTIA"), QStringLiteral("CÓDIGO"), 255, codigo)) {
-        TGeral::Aviso(QStringLiteral("CÓDIGO INVÁLIDO!"));
+    if (!platform::TGeral::EntradaTexto(QStringLiteral("SERVENTIA"), QStringLiteral("CÓDIGO"), 255,
+                                        codigo)) {
+        platform::TGeral::Aviso(QStringLiteral("CÓDIGO INVÁLIDO!"));
         return false;
     }
-    codigo = TGeral::SoNumeros(codigo, u' ').trimmed();
+    codigo = platform::TGeral::SoNumeros(codigo, u' ').trimmed();
     if (codigo.isEmpty())
         return false;
     bool ok = false;
     const int novo = codigo.toInt(&ok);
     if (!ok) {
-        TGeral::Aviso(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo));
+        platform::TGeral::Aviso(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo));
         return false;
     }
     return platform::guarded(

@@ -11,17 +11,17 @@ namespace support {
 bool LimparBancoDados(db::Connection& local, const SupportCodeGuard& guard,
                       const central::CentralSettings& central) {
     const QString typed =
-        TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
+        platform::TGeral::EntradaSenha(QStringLiteral("*SEGURANÇA*"), QStringLiteral("SENHA"));
     if (!guard.accepted(QString::fromUtf8(kResetScreen), typed))
         return false;
-    if (!TGeral::Pergunta(
+    if (!platform::TGeral::Pergunta(
             QStringLiteral("TODOS OS DADOS SERÃO EXCLUÍDOS DO BANCO DE DADOS!\r\rCONFIRMA")))
         return false;
     // Other workstations would go on with rows that vanish under them, and their locks would stop
     // the reset half-way.
     const db::ConnectionParams& params = local.params();
-    if (TGeral::ConexoesAtivas(params.location(), params.user, params.password) >= 2) {
-        TGeral::Aviso(QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!"));
+    if (db::TGeral::ConexoesAtivas(params.location(), params.user, params.password) >= 2) {
+        platform::TGeral::Aviso(QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!"));
         return false;
     }
     {
@@ -42,7 +42,8 @@ bool LimparBancoDados(db::Connection& local, const SupportCodeGuard& guard,
             statement.execute();
         reset.commit();
     }
-    TGeral::Aviso(QStringLiteral("LIMPEZA EFETUADA COM SUCESSO!\r\rO SISTEMA SERÁ ENCERRADO."));
+    platform::TGeral::Aviso(
+        QStringLiteral("LIMPEZA EFETUADA COM SUCESSO!\r\rO SISTEMA SERÁ ENCERRADO."));
     return true;
 }
 

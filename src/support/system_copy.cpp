@@ -48,7 +48,7 @@ void runPacker(const QString& packerCommand, const QString& file) {
             packer.waitForFinished();
             return;
         }
-        TGeral::ProcessarMensagens();
+        platform::TGeral::ProcessarMensagens();
     }
 }
 
@@ -109,16 +109,16 @@ QJsonObject parametrosCopia(const SystemCopyRequest& request, const QString& exe
 void executarCopia(const QJsonObject& parametros, const QString& packerCommand) {
     const QString exeName = jsonText(parametros, "ExeName");
     const QString copy = jsonText(parametros, "Caminho") + QFileInfo(exeName).fileName();
-    TGeral::Processando(true, QStringLiteral("Copiando..."));
+    platform::TGeral::Processando(true, QStringLiteral("Copiando..."));
     QFile::remove(copy);
     QFile::copy(exeName, copy);
-    TGeral::Processando(true, QStringLiteral("Upx..."));
+    platform::TGeral::Processando(true, QStringLiteral("Upx..."));
     if (QFileInfo::exists(copy))
         runPacker(packerCommand, copy);
-    TGeral::Processando(false);
+    platform::TGeral::Processando(false);
     if (!QFileInfo::exists(copy))
-        TGeral::Aviso(QStringLiteral("Não foi possível efetuar cópia para o diretório de "
-                                     "destino!\r\rRepita o processo..."));
+        platform::TGeral::Aviso(QStringLiteral("Não foi possível efetuar cópia para o diretório de "
+                                               "destino!\r\rRepita o processo..."));
 }
 
 bool CopiarSistema(const SystemCopyRequest& request, const QString& exeName,
@@ -127,7 +127,7 @@ bool CopiarSistema(const SystemCopyRequest& request, const QString& exeName,
     try {
         folder = pastaDestino(request, settings, platform::now());
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return false;
     }
     QDir().mkpath(folder);

@@ -17,12 +17,13 @@ bool prepararAtualizacao(EstadoAtualizacao& estado, const QString& pasta, const 
                          const QString& pastaRemota) {
     const platform::ProcessingShown processing(QStringLiteral("Processando..."));
     if (platform::onNetworkShare(pasta)) {
-        TGeral::Aviso(QStringLiteral("ESTA OPERAÇÃO DEVE SER EXECUTADA LOCALMENTE NO SERVIDOR!"));
+        platform::TGeral::Aviso(
+            QStringLiteral("ESTA OPERAÇÃO DEVE SER EXECUTADA LOCALMENTE NO SERVIDOR!"));
         return false;
     }
     // The package manager owns the executable there: it, not the program, installs new versions.
     if (platform::packageManaged(pasta)) {
-        TGeral::Aviso(QString::fromUtf8(kAtualizacaoPeloPacote));
+        platform::TGeral::Aviso(QString::fromUtf8(kAtualizacaoPeloPacote));
         return false;
     }
     const NomesExecutavel nomes = nomesDoExecutavel(executavel);
@@ -54,13 +55,15 @@ bool Atualizacao::iniciar() {
     }
     // The server tells whole seconds.
     if (servidor.toSecsSinceEpoch() <= local.toSecsSinceEpoch()) {
-        TGeral::Aviso(QStringLiteral("NENHUMA ATUALIZAÇÃO DISPONÍVEL!"));
+        platform::TGeral::Aviso(QStringLiteral("NENHUMA ATUALIZAÇÃO DISPONÍVEL!"));
         return false;
     }
-    if (!TGeral::Pergunta(QStringLiteral("NOVA ATUALIZAÇÃO DISPONÍVEL!\r\rDESEJA ATUALIZAR "
-                                         "AGORA")) ||
-        !TGeral::Pergunta(QStringLiteral("O SISTEMA SERÁ REINICIADO!\r\rPOR FAVOR FECHE O "
-                                         "SISTEMA EM TODAS AS MÁQUINAS!!\r\rATUALIZAR AGORA")))
+    if (!platform::TGeral::Pergunta(
+            QStringLiteral("NOVA ATUALIZAÇÃO DISPONÍVEL!\r\rDESEJA ATUALIZAR "
+                           "AGORA")) ||
+        !platform::TGeral::Pergunta(
+            QStringLiteral("O SISTEMA SERÁ REINICIADO!\r\rPOR FAVOR FECHE O "
+                           "SISTEMA EM TODAS AS MÁQUINAS!!\r\rATUALIZAR AGORA")))
         return false;
     estado_.vAtualizar = true;
     return true;

@@ -9,7 +9,7 @@
 
 namespace support {
 
-struct ClienteFtps::Transferencia {
+struct ClienteFtps::Transfer {
     const std::function<bool(QByteArrayView)>* destino = nullptr;
     const std::function<void(qint64)>* progresso = nullptr;
     QByteArray corpo; // used when there is no destination
@@ -22,7 +22,7 @@ struct ClienteFtps::Transferencia {
 namespace {
 
 std::size_t aoReceber(char* dados, std::size_t tamanho, std::size_t quantos, void* usuario) {
-    auto* t = static_cast<ClienteFtps::Transferencia*>(usuario);
+    auto* t = static_cast<ClienteFtps::Transfer*>(usuario);
     const auto bytes = static_cast<qsizetype>(tamanho * quantos);
     const QByteArrayView pedaco(dados, bytes);
     if (t->descartar)
@@ -37,7 +37,7 @@ std::size_t aoReceber(char* dados, std::size_t tamanho, std::size_t quantos, voi
 }
 
 int aoProgredir(void* usuario, curl_off_t, curl_off_t recebidos, curl_off_t, curl_off_t) {
-    auto* t = static_cast<ClienteFtps::Transferencia*>(usuario);
+    auto* t = static_cast<ClienteFtps::Transfer*>(usuario);
     if (t->progresso && *t->progresso && recebidos != t->ultimoProgresso) {
         t->ultimoProgresso = recebidos;
         (*t->progresso)(static_cast<qint64>(recebidos));
@@ -64,7 +64,7 @@ QByteArray ClienteFtps::endereco(const QString& arquivo) const {
 void ClienteFtps::conectar(const QString& pasta) {
     desconectar();
     pasta_ = pasta;
-    Transferencia nada;
+    Transfer nada;
     executar(QString(), &nada, true);
     conectado_ = true;
 }
@@ -76,7 +76,7 @@ void ClienteFtps::desconectar() {
 }
 
 ArquivoRemoto ClienteFtps::consultar(const QString& arquivo) {
-    Transferencia nada;
+    Transfer nada;
     CURL* curl = curl_.get();
     curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
     executar(arquivo, &nada, true);
@@ -96,28 +96,28 @@ ArquivoRemoto ClienteFtps::consultar(const QString& arquivo) {
 }
 
 QByteArray ClienteFtps::buscar(const QString& arquivo, qsizetype limite) {
-    Transferencia transferencia;
-    transferencia.limite = limite;
-    executar(arquivo, &transferencia, false);
-    return transferencia.corpo;
+    Transfer transfer;
+    transfer.limite = limite;
+    executar(arquivo, &transfer, false);
+    return transfer.corpo;
 }
 
 void ClienteFtps::baixar(const QString& arquivo, const std::function<bool(QByteArrayView)>& destino,
                          const std::function<void(qint64)>& progresso,
                          const std::function<platform::Error()>& recusa) {
-    Transferencia transferencia;
-    transferencia.destino = &destino;
-    transferencia.progresso = &progresso;
+    Transfer transfer;
+    transfer.destino = &destino;
+    transfer.progresso = &progresso;
     try {
-        executar(arquivo, &transferencia, false);
+        executar(arquivo, &transfer, false);
     } catch (const platform::Error&) {
-        if (transferencia.recusado)
+        if (transfer.recusado)
             throw recusa();
         throw;
     }
 }
 
-void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia, bool semCorpo) {
+void ClienteFtps::executar(const QString& arquivo, Transfer* transfer, bool semCorpo) {
     CURL* curl = curl_.get();
     if (!curl)
         throw platform::Error(platform::ErrorKind::SupportServer,
@@ -143,13 +143,13 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024); // as the curl tool reads
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, textoErro);
-    transferencia->descartar = semCorpo;
+    transfer->descartar = semCorpo;
     curl_easy_setopt(curl, CURLOPT_NOBODY, semCorpo ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, aoReceber);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, transferencia);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, aoProgredir);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transferencia);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transfer);
 
     const CURLcode resultado = curl_.perform();
     // The options point at buffers of this call.
@@ -200,13 +200,13 @@ void ClienteFtps::executar(const QString& arquivo, Transferencia* transferencia,
                               QStringLiteral("O SERVIDOR DE ATUALIZAÇÃO PAROU DE RESPONDER.\r\r") +
                                   detalhe);
     case CURLE_WRITE_ERROR:
-        if (transferencia->recusado && !transferencia->destino)
+        if (transfer->recusado && !transfer->destino)
             throw platform::Error(
                 platform::ErrorKind::SupportServer,
                 QStringLiteral("O ARQUIVO \"%1\" DO SERVIDOR DE ATUALIZAÇÃO PASSA DE "
                                "%2 BYTES.")
                     .arg(arquivo)
-                    .arg(transferencia->limite));
+                    .arg(transfer->limite));
         [[fallthrough]];
     default: {
         long verificacao = 0;

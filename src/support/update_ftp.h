@@ -45,10 +45,10 @@ public:
     // A read that receives nothing for this long fails.
     std::chrono::milliseconds tempoLeitura{1000};
 
-    struct Transferencia; // one call's buffers, for the transfer's callbacks
+    struct Transfer; // one call's buffers, for the transfer's callbacks
 
 private:
-    void executar(const QString& arquivo, Transferencia* transferencia, bool semCorpo);
+    void executar(const QString& arquivo, Transfer* transfer, bool semCorpo);
     QByteArray endereco(const QString& arquivo) const;
 
     platform::UpdateServer servidor_;

@@ -58,7 +58,7 @@ void TrocarExecutavel(const EstadoAtualizacao& estado, const QString& pasta,
         guardado = true;
         renomear(temporario, executavel);
         trocado = true;
-        TGeral::Processando(false);
+        platform::TGeral::Processando(false);
         if (!QProcess::startDetached(executavel, {}, pasta))
             throw platform::Error(
                 platform::ErrorKind::Files,

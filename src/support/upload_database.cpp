@@ -21,7 +21,7 @@ bool serverIsThisComputer(const QString& server) {
     static const QStringList local{QString(), QStringLiteral("localhost"),
                                    QStringLiteral("127.0.0.1"), QStringLiteral("::1")};
     return local.contains(server, Qt::CaseInsensitive) ||
-           server.compare(TGeral::NomeComputador(), Qt::CaseInsensitive) == 0;
+           server.compare(platform::TGeral::NomeComputador(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -31,7 +31,7 @@ void EnviarBanco(const UploadValues& values, const platform::InstallationSetting
     try {
         display.setCaption(QStringLiteral("AGUARDE..."));
         display.setGaugeProgress(0);
-        TGeral::EmpacotarArquivos({values.vOrigem}, values.vZip);
+        support::TGeral::EmpacotarArquivos({values.vOrigem}, values.vZip);
         const SupportMail mail{QStringLiteral("Banco de Dados: ") + values.vCodigo +
                                    QStringLiteral(" - ") + values.vServentia,
                                QStringLiteral("Enviado por ") + values.vSistema +
@@ -55,7 +55,7 @@ void EnviarBanco(const UploadValues& values, const platform::InstallationSetting
         });
         display.setGaugeProgress(0);
         QFile::remove(values.vZip);
-        TGeral::Aviso(QStringLiteral("BANCO DE DADOS ENVIADO COM SUCESSO!"));
+        platform::TGeral::Aviso(QStringLiteral("BANCO DE DADOS ENVIADO COM SUCESSO!"));
     } catch (const platform::Error& e) {
         display.setCaption(QStringLiteral("ERRO..."));
         platform::avisarErro(QStringLiteral("NÃO FOI POSSÍVEL ENVIAR O BANCO DE DADOS!"), e);
@@ -70,13 +70,14 @@ bool EnviarBancoDados(db::Connection& local, const QString& codigo, const QStrin
     // Only where the file is can it be read; elsewhere no probe of the server is needed to say so.
     const QFileInfo database(params.database);
     if (!serverIsThisComputer(params.server) || !database.isFile() || !database.isReadable()) {
-        TGeral::Aviso(QStringLiteral("O BANCO DE DADOS SÓ PODE SER ENVIADO DO COMPUTADOR EM QUE "
-                                     "ELE ESTÁ GRAVADO.\r\rBANCO DE DADOS: ") +
-                      location);
+        platform::TGeral::Aviso(
+            QStringLiteral("O BANCO DE DADOS SÓ PODE SER ENVIADO DO COMPUTADOR EM QUE "
+                           "ELE ESTÁ GRAVADO.\r\rBANCO DE DADOS: ") +
+            location);
         return false;
     }
-    if (TGeral::ConexoesAtivas(location, params.user, params.password) >= 2) {
-        TGeral::Aviso(QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!"));
+    if (db::TGeral::ConexoesAtivas(location, params.user, params.password) >= 2) {
+        platform::TGeral::Aviso(QStringLiteral("O SISTEMA DEVE SER FECHADO NAS OUTRAS MÁQUINAS!"));
         return false;
     }
     local.disconnect();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-namespace TGeral {
+namespace ui::TGeral {
 
 // Shows a window modally and returns when it has closed; the caller owns and destroys it.
 inline void MostrarModal(QDialog& window) {
@@ -28,4 +28,4 @@ template <std::derived_from<QDialog> Window, class... Args> void AbrirForm(Args&
     MostrarModal(*window);
 }
 
-} // namespace TGeral
+} // namespace ui::TGeral

@@ -15,9 +15,9 @@ namespace {
 QString shown(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return TGeral::DataTexto(value.toDate());
+        return platform::TGeral::DataTexto(value.toDate());
     case QMetaType::QTime:
-        return TGeral::HoraTexto(value.toTime(), true);
+        return platform::TGeral::HoraTexto(value.toTime(), true);
     case QMetaType::Double:
         return platform::formatAmount(value.toDouble());
     default:

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace TGeral {
+namespace ui::TGeral {
 
 void AbrirArquivo(const QString& alvo, bool somenteSeExistir) {
     const QUrl url = QUrl::fromUserInput(alvo);
@@ -13,4 +13,4 @@ void AbrirArquivo(const QString& alvo, bool somenteSeExistir) {
     QDesktopServices::openUrl(url);
 }
 
-} // namespace TGeral
+} // namespace ui::TGeral

@@ -268,7 +268,7 @@ TEST_F(MainWindow, OfficeCodeChangeKeepsTheOfficeAmongOthers) {
         EXPECT_TRUE(ui.messageTexts().isEmpty());
         EXPECT_EQ(window.lbCodigo->text(), QStringLiteral("999"));
         EXPECT_EQ(window.lbServentia->text(), office);
-        EXPECT_EQ(module.codigoServentia(), QStringLiteral("999"));
+        EXPECT_EQ(module.office().code, QStringLiteral("999"));
     });
 }
 

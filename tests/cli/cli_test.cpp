@@ -203,7 +203,7 @@ TEST(CliMarkStatus, WithTheMarkerFileTheAnswerIsRequiredAndUsed) {
         cli::ConsoleInteraction console(sink);
         console.answer(registers::kMarkStatusQuestion, *command.markStatus);
         const platform::ScopedInteraction seam(console);
-        EXPECT_EQ(TGeral::Pergunta(u"MARCAR STATUS"_s), answer);
+        EXPECT_EQ(platform::TGeral::Pergunta(u"MARCAR STATUS"_s), answer);
         EXPECT_EQ(console.messages(), QStringList{u"MARCAR STATUS?"_s});
         EXPECT_TRUE(console.stopReason().isEmpty());
         std::fclose(sink);
@@ -248,11 +248,11 @@ TEST(CliQuestions, EachOptionAnswersItsOwnQuestionAndNoneRepeatsWithoutEnd) {
         const platform::ScopedInteraction seam(console);
         QList<bool> answers;
         for (const Step& step : c.steps) {
-            answers << TGeral::Pergunta(step.question);
+            answers << platform::TGeral::Pergunta(step.question);
             if (step.progress)
-                TGeral::Processando(true, step.shown);
+                platform::TGeral::Processando(true, step.shown);
             else if (!step.shown.isEmpty())
-                TGeral::Aviso(step.shown);
+                platform::TGeral::Aviso(step.shown);
         }
         EXPECT_EQ(answers, c.answers);
         EXPECT_EQ(!console.stopReason().isEmpty(), c.stopped);

@@ -130,23 +130,23 @@ protected:
 // --- Reading and executing ------------------------------------------------------------------
 
 TEST_F(SchemaToolkitTest, ExecutarSqlCommitsEachStatementAndLetsErrorsThrough) {
-    TGeral::ExecutarSQL(QStringLiteral("INSERT INTO GRUPOS VALUES (8)"), db());
+    db::TGeral::ExecutarSQL(QStringLiteral("INSERT INTO GRUPOS VALUES (8)"), db());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GRUPOS")).toInt(), 2);
 
     // The duplicate key is refused and nothing of the statement stays.
-    EXPECT_THROW(TGeral::ExecutarSQL(QStringLiteral("INSERT INTO GRUPOS VALUES (8)"), db()),
+    EXPECT_THROW(db::TGeral::ExecutarSQL(QStringLiteral("INSERT INTO GRUPOS VALUES (8)"), db()),
                  db::Error);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GRUPOS")).toInt(), 2);
 }
 
 TEST_F(SchemaToolkitTest, ProximoIdGivesConsecutiveNumbersAfterTheCurrentValue) {
-    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("G_CLIENTES"), db()), 42);
-    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("G_CLIENTES"), db()), 43);
+    EXPECT_EQ(db::TGeral::ProximoId(QStringLiteral("G_CLIENTES"), db()), 42);
+    EXPECT_EQ(db::TGeral::ProximoId(QStringLiteral("G_CLIENTES"), db()), 43);
 }
 
 TEST_F(SchemaToolkitTest, ProximoIdOnAnUnknownGeneratorFailsWithTheServersText) {
     try {
-        TGeral::ProximoId(QStringLiteral("G_NENHUM"), db());
+        db::TGeral::ProximoId(QStringLiteral("G_NENHUM"), db());
         FAIL() << "expected db::Error";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("G_NENHUM"))) << e.text().toStdString();
@@ -187,8 +187,8 @@ TEST_F(SchemaToolkitTest, LerValorReadsTheFirstRowAsTheKindSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const QVariant got = TGeral::LerValor(s(c.tabela), s(c.campo), QChar(c.tipo), db(),
-                                              s(c.filtro), s(c.prefixo), s(c.campoResultado));
+        const QVariant got = db::TGeral::LerValor(s(c.tabela), s(c.campo), QChar(c.tipo), db(),
+                                                  s(c.filtro), s(c.prefixo), s(c.campoResultado));
         EXPECT_EQ(got.metaType(), c.expected.metaType());
         EXPECT_EQ(got, c.expected) << got.toString().toStdString();
     }
@@ -199,18 +199,18 @@ TEST_F(SchemaToolkitTest, VersaoFirebirdIsTheEngineVersionBeforeTheFirstDot) {
         value(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM "
                              "RDB$DATABASE"))
             .toString();
-    EXPECT_EQ(TGeral::VersaoFirebird(db()), engine.section(u'.', 0, 0).toInt());
-    EXPECT_GE(TGeral::VersaoFirebird(db()), 3);
+    EXPECT_EQ(db::TGeral::VersaoFirebird(db()), engine.section(u'.', 0, 0).toInt());
+    EXPECT_GE(db::TGeral::VersaoFirebird(db()), 3);
 }
 
 TEST_F(SchemaToolkitTest, DominioDoCampoNamesTheColumnsDomainOrNothing) {
     const QString domain =
-        TGeral::DominioDoCampo(QStringLiteral("CLIENTES"), QStringLiteral("NOME"), db());
+        db::TGeral::DominioDoCampo(QStringLiteral("CLIENTES"), QStringLiteral("NOME"), db());
     EXPECT_TRUE(domain.startsWith(QStringLiteral("RDB$"))) << domain.toStdString();
     EXPECT_EQ(domain, domain.trimmed());
-    EXPECT_EQ(TGeral::DominioDoCampo(QStringLiteral("CLIENTES"), QStringLiteral("IDADE"), db()),
+    EXPECT_EQ(db::TGeral::DominioDoCampo(QStringLiteral("CLIENTES"), QStringLiteral("IDADE"), db()),
               QString());
-    EXPECT_EQ(TGeral::DominioDoCampo(QStringLiteral("NENHUMA"), QStringLiteral("NOME"), db()),
+    EXPECT_EQ(db::TGeral::DominioDoCampo(QStringLiteral("NENHUMA"), QStringLiteral("NOME"), db()),
               QString());
 }
 
@@ -223,18 +223,21 @@ TEST_F(SchemaToolkitTest, ExistenceChecksCompareNamesExactly) {
         bool expected;
     };
     const Case cases[] = {
-        {"column present", [&] { return TGeral::CampoExisteDAC(s("NOME"), s("CLIENTES"), db()); },
-         true},
-        {"column absent", [&] { return TGeral::CampoExisteDAC(s("IDADE"), s("CLIENTES"), db()); },
-         false},
+        {"column present",
+         [&] { return db::TGeral::CampoExisteDAC(s("NOME"), s("CLIENTES"), db()); }, true},
+        {"column absent",
+         [&] { return db::TGeral::CampoExisteDAC(s("IDADE"), s("CLIENTES"), db()); }, false},
         {"column of another table",
-         [&] { return TGeral::CampoExisteDAC(s("CODIGO"), s("CLIENTES"), db()); }, false},
+         [&] { return db::TGeral::CampoExisteDAC(s("CODIGO"), s("CLIENTES"), db()); }, false},
         {"column in lower case",
-         [&] { return TGeral::CampoExisteDAC(s("nome"), s("CLIENTES"), db()); }, false},
+         [&] { return db::TGeral::CampoExisteDAC(s("nome"), s("CLIENTES"), db()); }, false},
         {"quote in the name",
-         [&] { return TGeral::CampoExisteDAC(s("NOME' OR 'A'='A"), s("CLIENTES"), db()); }, false},
-        {"generator present", [&] { return TGeral::GeneratorExiste(s("G_CLIENTES"), db()); }, true},
-        {"generator absent", [&] { return TGeral::GeneratorExiste(s("G_NENHUM"), db()); }, false},
+         [&] { return db::TGeral::CampoExisteDAC(s("NOME' OR 'A'='A"), s("CLIENTES"), db()); },
+         false},
+        {"generator present", [&] { return db::TGeral::GeneratorExiste(s("G_CLIENTES"), db()); },
+         true},
+        {"generator absent", [&] { return db::TGeral::GeneratorExiste(s("G_NENHUM"), db()); },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -255,27 +258,27 @@ TEST(SchemaToolkitFailureTest, RaisingOperationsWrapTheCauseInTheirText) {
         const char* prefix;
     };
     const Case cases[] = {
-        {"CampoExisteDAC", [&] { TGeral::CampoExisteDAC(s("NOME"), s("CLIENTES"), closed); },
+        {"CampoExisteDAC", [&] { db::TGeral::CampoExisteDAC(s("NOME"), s("CLIENTES"), closed); },
          "Não foi possível verificar se o campo existe: NOME\rMétodo: GR.CampoExisteDAC\r"
          "Mensagem: "},
         {"CriarCampoDAC",
-         [&] { TGeral::CriarCampoDAC(s("IDADE"), s("CLIENTES"), s("INTEGER"), closed); },
+         [&] { db::TGeral::CriarCampoDAC(s("IDADE"), s("CLIENTES"), s("INTEGER"), closed); },
          "Não foi possível criar o campo: IDADE\rMétodo: GR.CriarCampoDAC\rMensagem: "},
         {"CriarChavePrimariaDAC",
          [&] {
-             TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA"), closed,
-                                           false);
+             db::TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA"), closed,
+                                               false);
          },
          "Não foi possível criar a chave primária: PK_VENDAS\rMétodo: GR.CriarChavePrimariaDAC\r"
          "Mensagem: "},
-        {"RemoverIndiceDAC", [&] { TGeral::RemoverIndiceDAC(s("IX_CLIENTES_NOME"), closed); },
+        {"RemoverIndiceDAC", [&] { db::TGeral::RemoverIndiceDAC(s("IX_CLIENTES_NOME"), closed); },
          "Não foi possível remover o índice: IX_CLIENTES_NOME\rMétodo: GR.RemoverIndiceDAC\r"
          "Mensagem: "},
-        {"DefinirNotNull", [&] { TGeral::DefinirNotNull(s("NOME"), s("CLIENTES"), closed); },
+        {"DefinirNotNull", [&] { db::TGeral::DefinirNotNull(s("NOME"), s("CLIENTES"), closed); },
          "Não foi possível definir not null: NOME\r\rErro: "},
-        {"VersaoFirebird", [&] { TGeral::VersaoFirebird(closed); },
+        {"VersaoFirebird", [&] { db::TGeral::VersaoFirebird(closed); },
          "Não foi possível retornar a versão do Firebird!\r\rErro: "},
-        {"CriarTabela", [&] { TGeral::CriarTabela(s("NOVA"), s("ID INTEGER"), closed); },
+        {"CriarTabela", [&] { db::TGeral::CriarTabela(s("NOVA"), s("ID INTEGER"), closed); },
          "ERRO NA CRIAÇÃO DA TABELA: NOVA\r\rMSG: "},
     };
     for (const auto& c : cases) {
@@ -301,13 +304,14 @@ TEST(SchemaToolkitFailureTest, WarningOperationsShowTheirTextAndReturn) {
         const char* prefix;
     };
     const Case cases[] = {
-        {"GeneratorExiste", [&] { EXPECT_FALSE(TGeral::GeneratorExiste(s("G_CLIENTES"), closed)); },
+        {"GeneratorExiste",
+         [&] { EXPECT_FALSE(db::TGeral::GeneratorExiste(s("G_CLIENTES"), closed)); },
          "Erro na Verificação da Existência do Generator: G_CLIENTES\r\rMensagem: "},
-        {"CriarGenerator", [&] { TGeral::CriarGenerator(s("G_NOVO"), 1, closed); },
+        {"CriarGenerator", [&] { db::TGeral::CriarGenerator(s("G_NOVO"), 1, closed); },
          "Erro na Criação do Generator: G_NOVO\r\rMensagem: "},
-        {"DesativarIndices", [&] { TGeral::DesativarIndices(s("CLIENTES"), closed); },
+        {"DesativarIndices", [&] { db::TGeral::DesativarIndices(s("CLIENTES"), closed); },
          "ERRO AO DESATIVAR ÍNDICES!\r\rERRO: "},
-        {"AtivarIndices", [&] { TGeral::AtivarIndices(s("CLIENTES"), closed); },
+        {"AtivarIndices", [&] { db::TGeral::AtivarIndices(s("CLIENTES"), closed); },
          "ERRO AO ATIVAR ÍNDICES!\r\rERRO: "},
     };
     for (const auto& c : cases) {
@@ -325,13 +329,13 @@ TEST(SchemaToolkitFailureTest, WarningOperationsShowTheirTextAndReturn) {
 TEST(SchemaToolkitFailureTest, OperationsThatLetErrorsThroughThrowTheCauseAsItIs) {
     db::Connection closed;
     const std::function<void()> cases[] = {
-        [&] { TGeral::ExecutarSQL(s("DELETE FROM GRUPOS"), closed); },
-        [&] { TGeral::ProximoId(s("G_CLIENTES"), closed); },
-        [&] { TGeral::LerValor(s("VALORES"), s("ID"), u'I', closed); },
-        [&] { TGeral::DominioDoCampo(s("CLIENTES"), s("NOME"), closed); },
-        [&] { TGeral::PosicionarCampo(s("CLIENTES"), s("NOME"), closed, 1); },
-        [&] { TGeral::DefinirPadrao(s("CLIENTES"), s("NOME"), closed, s("'X'")); },
-        [&] { TGeral::RemoverConstraint(s("CLIENTES"), s("FK_CLIENTES_GRUPO"), closed); },
+        [&] { db::TGeral::ExecutarSQL(s("DELETE FROM GRUPOS"), closed); },
+        [&] { db::TGeral::ProximoId(s("G_CLIENTES"), closed); },
+        [&] { db::TGeral::LerValor(s("VALORES"), s("ID"), u'I', closed); },
+        [&] { db::TGeral::DominioDoCampo(s("CLIENTES"), s("NOME"), closed); },
+        [&] { db::TGeral::PosicionarCampo(s("CLIENTES"), s("NOME"), closed, 1); },
+        [&] { db::TGeral::DefinirPadrao(s("CLIENTES"), s("NOME"), closed, s("'X'")); },
+        [&] { db::TGeral::RemoverConstraint(s("CLIENTES"), s("FK_CLIENTES_GRUPO"), closed); },
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -348,19 +352,21 @@ TEST_F(SchemaToolkitTest, NamesThatAreNotPlainIdentifiersAreRefused) {
         SCOPED_TRACE(bad);
         const QString name = s(bad);
         const std::function<void()> raising[] = {
-            [&] { TGeral::CriarCampoDAC(s("NOVO"), name, s("INTEGER"), db()); },
-            [&] { TGeral::CriarCampoDAC(name, s("CLIENTES"), s("INTEGER"), db()); },
-            [&] { TGeral::DefinirNotNull(s("NOME"), name, db()); },
-            [&] { TGeral::DefinirPadrao(s("CLIENTES"), name, db(), s("'X'")); },
-            [&] { TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), name, db(), false); },
+            [&] { db::TGeral::CriarCampoDAC(s("NOVO"), name, s("INTEGER"), db()); },
+            [&] { db::TGeral::CriarCampoDAC(name, s("CLIENTES"), s("INTEGER"), db()); },
+            [&] { db::TGeral::DefinirNotNull(s("NOME"), name, db()); },
+            [&] { db::TGeral::DefinirPadrao(s("CLIENTES"), name, db(), s("'X'")); },
             [&] {
-                TGeral::CriarChavePrimariaDAC(name, s("PK_VENDAS"), s("ID_VENDA"), db(), false);
+                db::TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), name, db(), false);
             },
-            [&] { TGeral::RemoverIndiceDAC(name, db()); },
-            [&] { TGeral::RemoverConstraint(name, s("FK_CLIENTES_GRUPO"), db()); },
-            [&] { TGeral::CriarTabela(name, s("ID INTEGER"), db()); },
-            [&] { TGeral::ProximoId(name, db()); },
-            [&] { TGeral::LerValor(name, s("ID"), u'I', db()); },
+            [&] {
+                db::TGeral::CriarChavePrimariaDAC(name, s("PK_VENDAS"), s("ID_VENDA"), db(), false);
+            },
+            [&] { db::TGeral::RemoverIndiceDAC(name, db()); },
+            [&] { db::TGeral::RemoverConstraint(name, s("FK_CLIENTES_GRUPO"), db()); },
+            [&] { db::TGeral::CriarTabela(name, s("ID INTEGER"), db()); },
+            [&] { db::TGeral::ProximoId(name, db()); },
+            [&] { db::TGeral::LerValor(name, s("ID"), u'I', db()); },
         };
         for (const auto& run : raising) {
             try {
@@ -373,7 +379,7 @@ TEST_F(SchemaToolkitTest, NamesThatAreNotPlainIdentifiersAreRefused) {
             }
         }
         interaction_.clear();
-        TGeral::CriarGenerator(name, 1, db());
+        db::TGeral::CriarGenerator(name, 1, db());
         ASSERT_EQ(interaction_.messages().size(), 1);
         EXPECT_TRUE(interaction_.messages().front().text.contains(
             s("Nome inválido para o banco de dados")));
@@ -388,8 +394,8 @@ TEST_F(SchemaToolkitTest, NamesThatAreNotPlainIdentifiersAreRefused) {
 // --- Changing the schema -------------------------------------------------------------------------
 
 TEST_F(SchemaToolkitTest, CriarCampoDacAddsTheColumnWithDescriptionAndPosition) {
-    TGeral::CriarCampoDAC(s("IDADE"), s("CLIENTES"), s("SMALLINT DEFAULT 0"), db(),
-                          s("Idade do cliente, em anos: 'completos'"), 2);
+    db::TGeral::CriarCampoDAC(s("IDADE"), s("CLIENTES"), s("SMALLINT DEFAULT 0"), db(),
+                              s("Idade do cliente, em anos: 'completos'"), 2);
 
     EXPECT_EQ(fieldOrder(s("CLIENTES")),
               QStringList({s("ID"), s("IDADE"), s("NOME"), s("CIDADE"), s("ID_GRUPO")}));
@@ -401,13 +407,14 @@ TEST_F(SchemaToolkitTest, CriarCampoDacAddsTheColumnWithDescriptionAndPosition) 
 }
 
 TEST_F(SchemaToolkitTest, CriarCampoDacWithoutOptionsAppendsTheColumn) {
-    TGeral::CriarCampoDAC(s("OBS"), s("CLIENTES"), s("VARCHAR(40)"), db());
+    db::TGeral::CriarCampoDAC(s("OBS"), s("CLIENTES"), s("VARCHAR(40)"), db());
     EXPECT_EQ(fieldOrder(s("CLIENTES")).last(), s("OBS"));
     EXPECT_TRUE(fieldAttribute(s("RF.RDB$DESCRIPTION"), s("CLIENTES"), s("OBS")).isNull());
 }
 
 TEST_F(SchemaToolkitTest, CriarCampoDacLeavesAnExistingColumnOfAnotherTypeUntouched) {
-    TGeral::CriarCampoDAC(s("NOME"), s("CLIENTES"), s("INTEGER"), db(), s("outra descrição"), 1);
+    db::TGeral::CriarCampoDAC(s("NOME"), s("CLIENTES"), s("INTEGER"), db(), s("outra descrição"),
+                              1);
 
     EXPECT_EQ(fieldOrder(s("CLIENTES")),
               QStringList({s("ID"), s("NOME"), s("CIDADE"), s("ID_GRUPO")}));
@@ -420,7 +427,7 @@ TEST_F(SchemaToolkitTest, CriarCampoDacLeavesAnExistingColumnOfAnotherTypeUntouc
 TEST_F(SchemaToolkitTest, CriarCampoDacReportsAStatementTheServerRefuses) {
     const QString cause = serverError(s("ALTER TABLE CLIENTES ADD IDADE INTEIRO_GRANDE"));
     try {
-        TGeral::CriarCampoDAC(s("IDADE"), s("CLIENTES"), s("INTEIRO_GRANDE"), db());
+        db::TGeral::CriarCampoDAC(s("IDADE"), s("CLIENTES"), s("INTEIRO_GRANDE"), db());
         FAIL() << "expected db::Error";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.text(), s("Não foi possível criar o campo: IDADE\rMétodo: GR.CriarCampoDAC\r"
@@ -430,17 +437,17 @@ TEST_F(SchemaToolkitTest, CriarCampoDacReportsAStatementTheServerRefuses) {
 }
 
 TEST_F(SchemaToolkitTest, PosicionarCampoMovesAnExistingColumnAndIgnoresAnAbsentOne) {
-    TGeral::PosicionarCampo(s("CLIENTES"), s("ID_GRUPO"), db(), 1);
+    db::TGeral::PosicionarCampo(s("CLIENTES"), s("ID_GRUPO"), db(), 1);
     EXPECT_EQ(fieldOrder(s("CLIENTES")),
               QStringList({s("ID_GRUPO"), s("ID"), s("NOME"), s("CIDADE")}));
-    TGeral::PosicionarCampo(s("CLIENTES"), s("IDADE"), db(), 1);
+    db::TGeral::PosicionarCampo(s("CLIENTES"), s("IDADE"), db(), 1);
     EXPECT_EQ(fieldOrder(s("CLIENTES")).first(), s("ID_GRUPO"));
 }
 
 TEST_F(SchemaToolkitTest, DefinirNotNullMakesTheColumnRequiredAndCanRunAgain) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        TGeral::DefinirNotNull(s("NOME"), s("CLIENTES"), db());
+        db::TGeral::DefinirNotNull(s("NOME"), s("CLIENTES"), db());
         EXPECT_EQ(fieldAttribute(s("COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG)"), s("CLIENTES"),
                                  s("NOME"))
                       .toInt(),
@@ -452,7 +459,7 @@ TEST_F(SchemaToolkitTest, DefinirNotNullMakesTheColumnRequiredAndCanRunAgain) {
 TEST_F(SchemaToolkitTest, DefinirNotNullFailsOnAColumnHoldingNulls) {
     const QString cause = serverError(s("ALTER TABLE CLIENTES ALTER CIDADE SET NOT NULL"));
     try {
-        TGeral::DefinirNotNull(s("CIDADE"), s("CLIENTES"), db());
+        db::TGeral::DefinirNotNull(s("CIDADE"), s("CLIENTES"), db());
         FAIL() << "expected db::Error";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.text(), s("Não foi possível definir not null: CIDADE\r\rErro: ") + cause);
@@ -462,18 +469,18 @@ TEST_F(SchemaToolkitTest, DefinirNotNullFailsOnAColumnHoldingNulls) {
 }
 
 TEST_F(SchemaToolkitTest, DefinirPadraoGivesNewRowsTheValue) {
-    TGeral::DefinirPadrao(s("CLIENTES"), s("CIDADE"), db(), s("'NITERÓI'"));
+    db::TGeral::DefinirPadrao(s("CLIENTES"), s("CIDADE"), db(), s("'NITERÓI'"));
     db().execute(s("INSERT INTO CLIENTES (ID) VALUES (2)"));
     EXPECT_EQ(value(s("SELECT CIDADE FROM CLIENTES WHERE ID = 2")).toString(), s("NITERÓI"));
 }
 
 TEST_F(SchemaToolkitTest, CriarChavePrimariaDacCreatesTheKeyOnceAndRecreatesOnRequest) {
-    TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA"), db(), false);
+    db::TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA"), db(), false);
     EXPECT_EQ(primaryKeyOf(s("VENDAS")), s("PK_VENDAS"));
 
     // Present: without the flag nothing changes; with it the key is dropped and added again.
-    TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA"), db(), false);
-    TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA, LOJA"), db(), true);
+    db::TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA"), db(), false);
+    db::TGeral::CriarChavePrimariaDAC(s("VENDAS"), s("PK_VENDAS"), s("ID_VENDA, LOJA"), db(), true);
     EXPECT_EQ(primaryKeyOf(s("VENDAS")), s("PK_VENDAS"));
     EXPECT_EQ(value(s("SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'PK_VENDAS'"))
                   .toInt(),
@@ -484,7 +491,8 @@ TEST_F(SchemaToolkitTest, CriarChavePrimariaDacFailsWhenTheTableHasAnotherKey) {
     const QString cause =
         serverError(s("ALTER TABLE CLIENTES ADD CONSTRAINT PK_CLIENTES_NOVA PRIMARY KEY (ID)"));
     try {
-        TGeral::CriarChavePrimariaDAC(s("CLIENTES"), s("PK_CLIENTES_NOVA"), s("ID"), db(), false);
+        db::TGeral::CriarChavePrimariaDAC(s("CLIENTES"), s("PK_CLIENTES_NOVA"), s("ID"), db(),
+                                          false);
         FAIL() << "expected db::Error";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.text(), s("Não foi possível criar a chave primária: PK_CLIENTES_NOVA\r"
@@ -495,14 +503,14 @@ TEST_F(SchemaToolkitTest, CriarChavePrimariaDacFailsWhenTheTableHasAnotherKey) {
 }
 
 TEST_F(SchemaToolkitTest, RemoverIndiceDacDropsAnIndexOnceAndReportsARefusal) {
-    TGeral::RemoverIndiceDAC(s("IX_CLIENTES_NOME"), db());
+    db::TGeral::RemoverIndiceDAC(s("IX_CLIENTES_NOME"), db());
     EXPECT_FALSE(indexExists(s("IX_CLIENTES_NOME")));
-    EXPECT_NO_THROW(TGeral::RemoverIndiceDAC(s("IX_CLIENTES_NOME"), db()));
+    EXPECT_NO_THROW(db::TGeral::RemoverIndiceDAC(s("IX_CLIENTES_NOME"), db()));
 
     // The index of a key belongs to its constraint: the server refuses to drop it alone.
     const QString cause = serverError(s("DROP INDEX PK_CLIENTES"));
     try {
-        TGeral::RemoverIndiceDAC(s("PK_CLIENTES"), db());
+        db::TGeral::RemoverIndiceDAC(s("PK_CLIENTES"), db());
         FAIL() << "expected db::Error";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.text(), s("Não foi possível remover o índice: PK_CLIENTES\r"
@@ -513,15 +521,15 @@ TEST_F(SchemaToolkitTest, RemoverIndiceDacDropsAnIndexOnceAndReportsARefusal) {
 }
 
 TEST_F(SchemaToolkitTest, RemoverConstraintDropsAConstraintWhoseIndexExists) {
-    TGeral::RemoverConstraint(s("CLIENTES"), s("FK_CLIENTES_GRUPO"), db());
+    db::TGeral::RemoverConstraint(s("CLIENTES"), s("FK_CLIENTES_GRUPO"), db());
     EXPECT_FALSE(indexExists(s("FK_CLIENTES_GRUPO")));
     db().execute(s("INSERT INTO CLIENTES (ID, ID_GRUPO) VALUES (2, 99)"));
 
-    EXPECT_NO_THROW(TGeral::RemoverConstraint(s("CLIENTES"), s("FK_CLIENTES_GRUPO"), db()));
+    EXPECT_NO_THROW(db::TGeral::RemoverConstraint(s("CLIENTES"), s("FK_CLIENTES_GRUPO"), db()));
 }
 
 TEST_F(SchemaToolkitTest, DesativarAndAtivarIndicesSwitchOnlyTheOrdinaryIndices) {
-    TGeral::DesativarIndices(s("CLIENTES"), db());
+    db::TGeral::DesativarIndices(s("CLIENTES"), db());
     EXPECT_FALSE(indexActive(s("IX_CLIENTES_NOME")));
     EXPECT_FALSE(indexActive(s("IX_CLIENTES_CIDADE")));
     EXPECT_FALSE(indexActive(s("ix_clientes_nome_cidade")));
@@ -529,7 +537,7 @@ TEST_F(SchemaToolkitTest, DesativarAndAtivarIndicesSwitchOnlyTheOrdinaryIndices)
     EXPECT_TRUE(indexActive(s("FK_CLIENTES_GRUPO")));
     EXPECT_TRUE(indexActive(s("PK_GRUPOS")));
 
-    TGeral::AtivarIndices(s("CLIENTES"), db());
+    db::TGeral::AtivarIndices(s("CLIENTES"), db());
     for (const char* index : {"IX_CLIENTES_NOME", "IX_CLIENTES_CIDADE", "ix_clientes_nome_cidade",
                               "PK_CLIENTES", "FK_CLIENTES_GRUPO"}) {
         SCOPED_TRACE(index);
@@ -541,34 +549,34 @@ TEST_F(SchemaToolkitTest, DesativarAndAtivarIndicesSwitchOnlyTheOrdinaryIndices)
 TEST_F(SchemaToolkitTest, DesativarIndicesWarnsWhenTheServerRefusesAnIndex) {
     // A unique constraint's index is selected by the name rule, and the server keeps it active.
     const QString cause = serverError(s("ALTER INDEX UK_VENDAS_CODIGO INACTIVE"));
-    TGeral::DesativarIndices(s("VENDAS"), db());
+    db::TGeral::DesativarIndices(s("VENDAS"), db());
     EXPECT_EQ(interaction_.messageTexts(),
               QStringList({s("ERRO AO DESATIVAR ÍNDICES!\r\rERRO: ") + cause}));
     EXPECT_TRUE(indexActive(s("UK_VENDAS_CODIGO")));
 }
 
 TEST_F(SchemaToolkitTest, CriarGeneratorCreatesAtTheStartValueAndKeepsAnExistingValue) {
-    TGeral::CriarGenerator(s("G_NOVO"), 0, db());
-    EXPECT_EQ(TGeral::ProximoId(s("G_NOVO"), db()), 1);
+    db::TGeral::CriarGenerator(s("G_NOVO"), 0, db());
+    EXPECT_EQ(db::TGeral::ProximoId(s("G_NOVO"), db()), 1);
 
-    TGeral::CriarGenerator(s("G_CLIENTES"), 1, db());
-    EXPECT_EQ(TGeral::ProximoId(s("G_CLIENTES"), db()), 42);
+    db::TGeral::CriarGenerator(s("G_CLIENTES"), 1, db());
+    EXPECT_EQ(db::TGeral::ProximoId(s("G_CLIENTES"), db()), 42);
     EXPECT_TRUE(interaction_.messages().isEmpty());
 }
 
 TEST_F(SchemaToolkitTest, CriarGeneratorWarnsWhenTheServerRefuses) {
     const QString cause = serverError(s("CREATE GENERATOR SELECT"));
-    TGeral::CriarGenerator(s("SELECT"), 1, db());
+    db::TGeral::CriarGenerator(s("SELECT"), 1, db());
     EXPECT_EQ(interaction_.messageTexts(),
               QStringList({s("Erro na Criação do Generator: SELECT\r\rMensagem: ") + cause}));
 }
 
 TEST_F(SchemaToolkitTest, CriarTabelaCreatesOnceAndLeavesAnExistingTable) {
     const QString definitions = s("ID_LOG     INTEGER NOT NULL,TELA       VARCHAR(30)");
-    TGeral::CriarTabela(s("REGISTRO"), definitions, db());
+    db::TGeral::CriarTabela(s("REGISTRO"), definitions, db());
     EXPECT_EQ(fieldOrder(s("REGISTRO")), QStringList({s("ID_LOG"), s("TELA")}));
 
-    TGeral::CriarTabela(s("CLIENTES"), definitions, db());
+    db::TGeral::CriarTabela(s("CLIENTES"), definitions, db());
     EXPECT_EQ(fieldOrder(s("CLIENTES")),
               QStringList({s("ID"), s("NOME"), s("CIDADE"), s("ID_GRUPO")}));
 }
@@ -576,7 +584,7 @@ TEST_F(SchemaToolkitTest, CriarTabelaCreatesOnceAndLeavesAnExistingTable) {
 TEST_F(SchemaToolkitTest, CriarTabelaReportsDefinitionsTheServerRefuses) {
     const QString cause = serverError(s("CREATE TABLE NOVA (ID INTEIRO) "));
     try {
-        TGeral::CriarTabela(s("NOVA"), s("ID INTEIRO"), db());
+        db::TGeral::CriarTabela(s("NOVA"), s("ID INTEIRO"), db());
         FAIL() << "expected db::Error";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.text(), s("ERRO NA CRIAÇÃO DA TABELA: NOVA\r\rMSG: ") + cause);

@@ -180,7 +180,7 @@ TEST_F(DemoEnvironmentTest, TheProgramsClientListsTheSeededOrdersOfTheOffice) {
     simulated.start(s.centralHomologationHost.section(u':', 1).toInt());
 
     // A newcomer's main window shows online: its internet check asks this central.
-    EXPECT_TRUE(TGeral::InternetDisponivel(s.internetCheckUrl, s.caFile));
+    EXPECT_TRUE(platform::TGeral::InternetDisponivel(s.internetCheckUrl, s.caFile));
     const central::ArrayOfPedido orders = listOrders(s);
     ASSERT_FALSE(orders.empty());
     EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const central::Pedido2& order) {

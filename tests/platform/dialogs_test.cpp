@@ -15,17 +15,17 @@ protected:
 
 TEST_F(Dialogs, PerguntaAppendsQuestionMarkOnce) {
     ui.answerQuestions({true, false});
-    EXPECT_TRUE(TGeral::Pergunta(QStringLiteral("CONFIRMA A ATUALIZAÇÃO")));
-    EXPECT_FALSE(TGeral::Pergunta(QStringLiteral("DESEJA SAIR?")));
+    EXPECT_TRUE(platform::TGeral::Pergunta(QStringLiteral("CONFIRMA A ATUALIZAÇÃO")));
+    EXPECT_FALSE(platform::TGeral::Pergunta(QStringLiteral("DESEJA SAIR?")));
     EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("CONFIRMA A ATUALIZAÇÃO?"),
                                               QStringLiteral("DESEJA SAIR?")}));
     EXPECT_EQ(ui.messages().first().kind, DialogKind::Confirmation);
 }
 
 TEST_F(Dialogs, AvisoHidesTheProcessingWindowFirst) {
-    TGeral::Processando(true, QStringLiteral("Aguarde..."));
+    platform::TGeral::Processando(true, QStringLiteral("Aguarde..."));
     EXPECT_TRUE(ui.processingVisible());
-    TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: x"));
+    platform::TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: x"));
     EXPECT_FALSE(ui.processingVisible());
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages().first().kind, DialogKind::Warning);
@@ -35,12 +35,14 @@ TEST_F(Dialogs, AvisoHidesTheProcessingWindowFirst) {
 
 TEST_F(Dialogs, CancelledInputsLeaveValueAndGiveEmptyPassword) {
     QString value = QStringLiteral("antes");
-    EXPECT_FALSE(TGeral::EntradaTexto(QStringLiteral("C"), QStringLiteral("P"), 10, value));
+    EXPECT_FALSE(
+        platform::TGeral::EntradaTexto(QStringLiteral("C"), QStringLiteral("P"), 10, value));
     EXPECT_EQ(value, QStringLiteral("antes"));
-    EXPECT_EQ(TGeral::EntradaSenha(QStringLiteral("C"), QStringLiteral("P")), QString());
+    EXPECT_EQ(platform::TGeral::EntradaSenha(QStringLiteral("C"), QStringLiteral("P")), QString());
 
     ui.answerTextInputs({QStringLiteral("0123456789ABC")});
-    EXPECT_TRUE(TGeral::EntradaTexto(QStringLiteral("C"), QStringLiteral("P"), 10, value));
+    EXPECT_TRUE(
+        platform::TGeral::EntradaTexto(QStringLiteral("C"), QStringLiteral("P"), 10, value));
     EXPECT_EQ(value, QStringLiteral("0123456789"));
 }
 

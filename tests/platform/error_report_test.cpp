@@ -64,7 +64,7 @@ TEST_F(ErrorReport, ProcessingWindowHiddenHoweverTheScopeEnds) {
     {
         const platform::ProcessingShown processing;
         EXPECT_FALSE(ui.processingVisible());
-        TGeral::Processando(true, u"AGUARDE: 1/1"_s);
+        platform::TGeral::Processando(true, u"AGUARDE: 1/1"_s);
     }
     EXPECT_FALSE(ui.processingVisible());
     EXPECT_EQ(ui.processingTexts(),

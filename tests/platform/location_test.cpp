@@ -20,8 +20,10 @@ TEST(Location, SplitsAtTheFirstColon) {
     };
     for (const auto& c : cases) {
         const QString location = QString::fromUtf8(c.location);
-        EXPECT_EQ(TGeral::ServidorDoCaminho(location), QString::fromUtf8(c.server)) << c.location;
-        EXPECT_EQ(TGeral::BancoDoCaminho(location), QString::fromUtf8(c.path)) << c.location;
+        EXPECT_EQ(platform::TGeral::ServidorDoCaminho(location), QString::fromUtf8(c.server))
+            << c.location;
+        EXPECT_EQ(platform::TGeral::BancoDoCaminho(location), QString::fromUtf8(c.path))
+            << c.location;
     }
 }
 

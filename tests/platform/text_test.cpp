@@ -27,41 +27,42 @@ TEST(Truncar, CutsWithoutRoundingOnTheShortestDecimalForm) {
         {2, 0, 0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(TGeral::Truncar(c.casas, c.valor), c.esperado)
+        EXPECT_DOUBLE_EQ(platform::TGeral::Truncar(c.casas, c.valor), c.esperado)
             << c.casas << " " << c.valor;
 }
 
 TEST(Truncar, KeepsFifteenSignificantDigits) {
     // 0.29 * 100 is 28.999999999999996: fifteen digits make it 29, so nothing is lost.
-    EXPECT_DOUBLE_EQ(TGeral::Truncar(2, 0.29 * 100), 29.0);
+    EXPECT_DOUBLE_EQ(platform::TGeral::Truncar(2, 0.29 * 100), 29.0);
 }
 
 TEST(DataTexto, FormatsAndQuotes) {
     const QDate d(2026, 3, 9);
-    EXPECT_EQ(TGeral::DataTexto(d), QStringLiteral("09/03/2026"));
-    EXPECT_EQ(TGeral::DataTexto(d, true), QStringLiteral("03/09/2026"));
-    EXPECT_EQ(TGeral::DataTexto(d, false, true), QStringLiteral("'09/03/2026'"));
-    EXPECT_EQ(TGeral::DataTexto(QDate(), false, true), QString());
-    EXPECT_EQ(TGeral::DataTexto(QDate(1899, 12, 30), false, true), QString());
+    EXPECT_EQ(platform::TGeral::DataTexto(d), QStringLiteral("09/03/2026"));
+    EXPECT_EQ(platform::TGeral::DataTexto(d, true), QStringLiteral("03/09/2026"));
+    EXPECT_EQ(platform::TGeral::DataTexto(d, false, true), QStringLiteral("'09/03/2026'"));
+    EXPECT_EQ(platform::TGeral::DataTexto(QDate(), false, true), QString());
+    EXPECT_EQ(platform::TGeral::DataTexto(QDate(1899, 12, 30), false, true), QString());
 }
 
 TEST(HoraTexto, FormatsAndQuotes) {
     const QTime t(17, 41, 56);
-    EXPECT_EQ(TGeral::HoraTexto(t), QStringLiteral("17:41"));
-    EXPECT_EQ(TGeral::HoraTexto(t, true), QStringLiteral("17:41:56"));
-    EXPECT_EQ(TGeral::HoraTexto(QTime(8, 5), true, true), QStringLiteral("'08:05:00'"));
+    EXPECT_EQ(platform::TGeral::HoraTexto(t), QStringLiteral("17:41"));
+    EXPECT_EQ(platform::TGeral::HoraTexto(t, true), QStringLiteral("17:41:56"));
+    EXPECT_EQ(platform::TGeral::HoraTexto(QTime(8, 5), true, true), QStringLiteral("'08:05:00'"));
 }
 
 TEST(SemEspacos, RemovesEverySpace) {
-    EXPECT_EQ(TGeral::SemEspacos(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
+    EXPECT_EQ(platform::TGeral::SemEspacos(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
 }
 
 TEST(TextoParaNumero, ReadsDotOrCommaAsDecimalMark) {
-    EXPECT_DOUBLE_EQ(TGeral::TextoParaNumero(QStringLiteral("12.5")), 12.5);
-    EXPECT_DOUBLE_EQ(TGeral::TextoParaNumero(QStringLiteral("12,5")), 12.5);
-    EXPECT_DOUBLE_EQ(TGeral::TextoParaNumero(QStringLiteral("-0,07")), -0.07);
+    EXPECT_DOUBLE_EQ(platform::TGeral::TextoParaNumero(QStringLiteral("12.5")), 12.5);
+    EXPECT_DOUBLE_EQ(platform::TGeral::TextoParaNumero(QStringLiteral("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(platform::TGeral::TextoParaNumero(QStringLiteral("-0,07")), -0.07);
     for (const char* bad : {"", "abc", "1.234,56", "12,5x"})
-        EXPECT_THROW(TGeral::TextoParaNumero(QString::fromUtf8(bad)), platform::Error) << bad;
+        EXPECT_THROW(platform::TGeral::TextoParaNumero(QString::fromUtf8(bad)), platform::Error)
+            << bad;
 }
 
 TEST(ExtrairInteiro, JoinsDigitsOrFallsBack) {
@@ -77,16 +78,19 @@ TEST(ExtrairInteiro, JoinsDigitsOrFallsBack) {
         {"2147483647", 0, 2147483647},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TGeral::ExtrairInteiro(QString::fromUtf8(c.text), c.padrao), c.esperado)
+        EXPECT_EQ(platform::TGeral::ExtrairInteiro(QString::fromUtf8(c.text), c.padrao), c.esperado)
             << c.text;
-    EXPECT_THROW(TGeral::ExtrairInteiro(QStringLiteral("2147483648"), 0), platform::Error);
+    EXPECT_THROW(platform::TGeral::ExtrairInteiro(QStringLiteral("2147483648"), 0),
+                 platform::Error);
 }
 
 TEST(SoNumeros, KeepsDigitsAndTheExtraCharacter) {
-    EXPECT_EQ(TGeral::SoNumeros(QStringLiteral(" 123.456.789-09 ")), QStringLiteral("12345678909"));
-    EXPECT_EQ(TGeral::SoNumeros(QStringLiteral("12 a 34"), u' '), QStringLiteral("12  34"));
-    EXPECT_EQ(TGeral::SoNumeros(QStringLiteral("a 12 b"), u' '), QStringLiteral("12"));
-    EXPECT_EQ(TGeral::SoNumeros(QStringLiteral("abc")), QString());
+    EXPECT_EQ(platform::TGeral::SoNumeros(QStringLiteral(" 123.456.789-09 ")),
+              QStringLiteral("12345678909"));
+    EXPECT_EQ(platform::TGeral::SoNumeros(QStringLiteral("12 a 34"), u' '),
+              QStringLiteral("12  34"));
+    EXPECT_EQ(platform::TGeral::SoNumeros(QStringLiteral("a 12 b"), u' '), QStringLiteral("12"));
+    EXPECT_EQ(platform::TGeral::SoNumeros(QStringLiteral("abc")), QString());
 }
 
 TEST(TipoPessoa, ByDigitCount) {
@@ -100,23 +104,24 @@ TEST(TipoPessoa, ByDigitCount) {
         {"", "X"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TGeral::TipoPessoa(QString::fromUtf8(c.doc), QStringLiteral("X")),
+        EXPECT_EQ(platform::TGeral::TipoPessoa(QString::fromUtf8(c.doc), QStringLiteral("X")),
                   QString::fromUtf8(c.esperado))
             << c.doc;
 }
 
 TEST(Maiusculas, MapsAccentedLatin1AndLeavesOrdinals) {
-    EXPECT_EQ(TGeral::Maiusculas(QStringLiteral("imóveis")), QStringLiteral("IMÓVEIS"));
-    EXPECT_EQ(TGeral::Maiusculas(QStringLiteral("pessoa jurídica")),
+    EXPECT_EQ(platform::TGeral::Maiusculas(QStringLiteral("imóveis")), QStringLiteral("IMÓVEIS"));
+    EXPECT_EQ(platform::TGeral::Maiusculas(QStringLiteral("pessoa jurídica")),
               QStringLiteral("PESSOA JURÍDICA"));
-    EXPECT_EQ(TGeral::Maiusculas(QStringLiteral("àáâãäçèéêëìíîïñòóôõöùúûü")),
+    EXPECT_EQ(platform::TGeral::Maiusculas(QStringLiteral("àáâãäçèéêëìíîïñòóôõöùúûü")),
               QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ"));
-    EXPECT_EQ(TGeral::Maiusculas(QStringLiteral("1ª 2º ß ÿ")), QStringLiteral("1ª 2º ß ÿ"));
+    EXPECT_EQ(platform::TGeral::Maiusculas(QStringLiteral("1ª 2º ß ÿ")),
+              QStringLiteral("1ª 2º ß ÿ"));
 }
 
 TEST(SeValor, PicksByCondition) {
-    EXPECT_EQ(TGeral::SeValor(true, 1, 2), 1);
-    EXPECT_EQ(TGeral::SeValor(false, QStringLiteral("S"), QStringLiteral("N")),
+    EXPECT_EQ(platform::TGeral::SeValor(true, 1, 2), 1);
+    EXPECT_EQ(platform::TGeral::SeValor(false, QStringLiteral("S"), QStringLiteral("N")),
               QStringLiteral("N"));
 }
 

@@ -77,8 +77,8 @@ protected:
 TEST_F(Bundle, TenByteFileGivesTheThirtyFiveBytesAtLevelNine) {
     const QByteArray data("0123456789");
     writeFile(path(QStringLiteral("SONDRELIA.FB")), data);
-    TGeral::EmpacotarArquivos({path(QStringLiteral("SONDRELIA.FB"))},
-                              path(QStringLiteral("SONDRELIA.ZIP")));
+    support::TGeral::EmpacotarArquivos({path(QStringLiteral("SONDRELIA.FB"))},
+                                       path(QStringLiteral("SONDRELIA.ZIP")));
 
     const QByteArray bundle = readAll(path(QStringLiteral("SONDRELIA.ZIP")));
     ASSERT_GE(bundle.size(), 2);
@@ -98,7 +98,7 @@ TEST_F(Bundle, NamesAreCountedInUtf8Bytes) {
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
         writeFile(path(name), "x");
-        TGeral::EmpacotarArquivos({path(name)}, path(QStringLiteral("b.zip")));
+        support::TGeral::EmpacotarArquivos({path(name)}, path(QStringLiteral("b.zip")));
         const QByteArray content = inflated(readAll(path(QStringLiteral("b.zip"))), 1000);
         EXPECT_EQ(content.mid(4, 4), number(c.bytes)) << c.name;
         EXPECT_EQ(content.mid(8, static_cast<qsizetype>(c.bytes)), QByteArray(c.name)) << c.name;
@@ -124,7 +124,8 @@ TEST_F(Bundle, RealDatabaseThroughTheToolIsEqualByteForByte) {
 TEST_F(Bundle, ToolRefusesTruncatedOrCorruptBundlesAndWritesNothing) {
     const QByteArray data(100000, 'd');
     writeFile(path(QStringLiteral("dados.bin")), data);
-    TGeral::EmpacotarArquivos({path(QStringLiteral("dados.bin"))}, path(QStringLiteral("ok.zip")));
+    support::TGeral::EmpacotarArquivos({path(QStringLiteral("dados.bin"))},
+                                       path(QStringLiteral("ok.zip")));
     const QByteArray good = readAll(path(QStringLiteral("ok.zip")));
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = static_cast<char>(flipped.at(flipped.size() / 2) ^ 0x55);
@@ -178,7 +179,7 @@ TEST_F(Bundle, UnpackNeverReplacesNorFollowsLinksNorTakesCaseTwins) {
     writeFile(path(QStringLiteral("SONDRELIA.FDB")), database);
     writeFile(path(QStringLiteral("nota.txt")), "nota");
     const QString two = path(QStringLiteral("dois.zip"));
-    TGeral::EmpacotarArquivos(
+    support::TGeral::EmpacotarArquivos(
         {path(QStringLiteral("nota.txt")), path(QStringLiteral("SONDRELIA.FDB"))}, two);
     const QString outside = path(QStringLiteral("fora.txt"));
     writeFile(outside, "fora da pasta");
@@ -238,7 +239,7 @@ TEST_F(Bundle, UnpackNeverReplacesNorFollowsLinksNorTakesCaseTwins) {
 TEST_F(Bundle, UnpackCreatesAMissingFolderAndNamesAMissingBundle) {
     writeFile(path(QStringLiteral("SONDRELIA.FDB")), "banco");
     const QString bundle = path(QStringLiteral("SONDRELIA.FB"));
-    TGeral::EmpacotarArquivos({path(QStringLiteral("SONDRELIA.FDB"))}, bundle);
+    support::TGeral::EmpacotarArquivos({path(QStringLiteral("SONDRELIA.FDB"))}, bundle);
     const QString out = path(QStringLiteral("out/recebidos"));
     const ToolRun run = bundleTool({QStringLiteral("unpack"), bundle, out});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -273,8 +274,9 @@ TEST_F(Bundle, FailureLeavesNoBundleUnderItsName) {
         {"file of 4 GiB", {path(QStringLiteral("grande.fdb"))}, path(QStringLiteral("g.zip"))},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(testkit::raisedKind([&] { TGeral::EmpacotarArquivos(c.files, c.bundle); }),
-                  platform::ErrorKind::Files)
+        EXPECT_EQ(
+            testkit::raisedKind([&] { support::TGeral::EmpacotarArquivos(c.files, c.bundle); }),
+            platform::ErrorKind::Files)
             << c.what;
         EXPECT_EQ(QFileInfo::exists(c.bundle), c.bundle == path(QStringLiteral("a.fb"))) << c.what;
     }

@@ -122,9 +122,9 @@ TEST_F(Reset, EmptiesWorkingDataRestartsNumberingAndReturnsToHomologation) {
                                                     {"MAQUINAS", 0},
                                                     {"LOG", 2}, // and the code's line
                                                     {"TABELA_CUSTAS", 1}}));
-    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_PEDIDO"), local), 1);
-    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_MENSAGEM"), local), 1);
-    EXPECT_EQ(TGeral::ProximoId(QStringLiteral("ID_LOG"), local), 3); // left going on
+    EXPECT_EQ(db::TGeral::ProximoId(QStringLiteral("ID_PEDIDO"), local), 1);
+    EXPECT_EQ(db::TGeral::ProximoId(QStringLiteral("ID_MENSAGEM"), local), 1);
+    EXPECT_EQ(db::TGeral::ProximoId(QStringLiteral("ID_LOG"), local), 3); // left going on
     EXPECT_EQ(parameter("AMBIENTE"), QStringLiteral("H"));
     EXPECT_EQ(parameter("URLWSDL"), central::homologationWsdlAddress(kCentral));
     EXPECT_EQ(parameter("RTD"), QStringLiteral("N"));

@@ -79,9 +79,11 @@ TEST_F(Upload, MenuEntryMailsTheBundledDatabaseThroughTheWindowAndLeavesNothing)
     stray.write("outro arquivo");
     stray.close();
 
-    const bool ends = support::EnviarBancoDados(
-        local, QStringLiteral("123"), QStringLiteral("CARTÓRIO DO 1º OFÍCIO"), settings,
-        [&settings](const support::UploadValues& v) { TGeral::EnviarBancoDados(v, settings); });
+    const bool ends = support::EnviarBancoDados(local, QStringLiteral("123"),
+                                                QStringLiteral("CARTÓRIO DO 1º OFÍCIO"), settings,
+                                                [&settings](const support::UploadValues& v) {
+                                                    support::TGeral::EnviarBancoDados(v, settings);
+                                                });
 
     EXPECT_TRUE(ends);
     EXPECT_FALSE(local.connected());

@@ -36,7 +36,7 @@ protected:
             modal.setProperty("usada", true);
             GetParam().close(static_cast<QDialog&>(modal));
         });
-        TGeral::AbrirForm<TFProva>();
+        ui::TGeral::AbrirForm<TFProva>();
         EXPECT_TRUE(driver.acted());
         return shown;
     }
@@ -64,7 +64,7 @@ TEST(AbrirFormFailure, WindowIsDestroyedWhenAnExceptionEscapesItsModalLoop) {
         shown = &modal;
         throw std::runtime_error("FALHA NA JANELA");
     });
-    EXPECT_THROW(TGeral::AbrirForm<TFProva>(), std::runtime_error);
+    EXPECT_THROW(ui::TGeral::AbrirForm<TFProva>(), std::runtime_error);
     EXPECT_TRUE(driver.acted());
     EXPECT_TRUE(shown.isNull());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

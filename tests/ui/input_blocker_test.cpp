@@ -29,10 +29,10 @@ public:
         for (int record = 1; record <= 3; ++record) {
             if (record == 2 && runs == 1)
                 duringTheRun();
-            TGeral::ProcessarMensagens();
-            TGeral::Processando(true, u"Importando: %1/3"_s.arg(record));
+            platform::TGeral::ProcessarMensagens();
+            platform::TGeral::Processando(true, u"Importando: %1/3"_s.arg(record));
         }
-        TGeral::Processando(false);
+        platform::TGeral::Processando(false);
     }
 
     // The clerk clicks "Importar" again and presses Escape on the keyboard; a click and a close
@@ -86,7 +86,7 @@ class CancelDuringAWait : public InputDuringARun,
                           public testing::WithParamInterface<testkit::CancelWay> {};
 
 TEST_P(CancelDuringAWait, CancelarTakesItWhileEverythingElseIsBlocked) {
-    TGeral::Processando(true, u"Conectando..."_s);
+    platform::TGeral::Processando(true, u"Conectando..."_s);
     TFProcessando* processing = TFProcessando::find();
     ASSERT_NE(processing, nullptr);
     auto* cancel = processing->findChild<QPushButton*>(u"btCancelar"_s);
@@ -107,8 +107,8 @@ TEST_P(CancelDuringAWait, CancelarTakesItWhileEverythingElseIsBlocked) {
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_TRUE(qt.waitCancelled()); // every further wait of the run ends at once
 
-    TGeral::Processando(false);
-    TGeral::Processando(true, u"Conectando..."_s);
+    platform::TGeral::Processando(false);
+    platform::TGeral::Processando(true, u"Conectando..."_s);
     EXPECT_FALSE(qt.waitCancelled());
     EXPECT_TRUE(qt.keepWaiting());
 }

@@ -90,7 +90,7 @@ TEST_P(TextInput, StartsAllSelectedKeepsTheLimitAndAnswersByEnding) {
         e.finish(box);
     });
     QString value = u"antes"_s;
-    EXPECT_EQ(TGeral::EntradaTexto(u"Serventia"_s, u"Código da serventia:"_s, 10, value),
+    EXPECT_EQ(platform::TGeral::EntradaTexto(u"Serventia"_s, u"Código da serventia:"_s, 10, value),
               e.accepted);
     EXPECT_TRUE(driver.acted());
     const QString typedValue = e.typed.isEmpty() ? u"antes"_s : e.typed.left(10);
@@ -124,7 +124,8 @@ TEST_P(PasswordInput, HidesTheTextAndAnswersByEnding) {
         QTest::keyClicks(box.edit(), e.typed);
         e.finish(box);
     });
-    EXPECT_EQ(TGeral::EntradaSenha(u"Suporte"_s, u"Senha:"_s), e.accepted ? e.typed : QString());
+    EXPECT_EQ(platform::TGeral::EntradaSenha(u"Suporte"_s, u"Senha:"_s),
+              e.accepted ? e.typed : QString());
     EXPECT_TRUE(driver.acted());
 }
 

@@ -61,7 +61,7 @@ TEST_P(MessageBoxCases, ShowsKindButtonsAndDefaultAndReturnsThePressedButton) {
         ASSERT_NE(press, nullptr);
         press->click();
     });
-    EXPECT_EQ(TGeral::MensagemDlg(QStringLiteral("TEXTO"), c.kind, c.buttons), c.pressed);
+    EXPECT_EQ(platform::TGeral::MensagemDlg(QStringLiteral("TEXTO"), c.kind, c.buttons), c.pressed);
     EXPECT_TRUE(driver.acted());
 }
 
@@ -120,7 +120,8 @@ TEST_F(UiTest, MessageParagraphsAreShownAsParagraphsAndNeverAsMarkup) {
         shown = box->text();
         format = box->textFormat();
     });
-    TGeral::Aviso(QStringLiteral("NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: <b>x</b>\r\n"));
+    platform::TGeral::Aviso(
+        QStringLiteral("NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\r\rERRO: <b>x</b>\r\n"));
     EXPECT_EQ(shown, QStringLiteral("NÃO FOI POSSÍVEL LISTAR OS PEDIDOS!\n\nERRO: <b>x</b>\n"));
     EXPECT_EQ(format, Qt::PlainText);
 }
@@ -141,7 +142,8 @@ TEST_P(PerguntaAnswers, IsTrueOnlyForSim) {
         shown = box->text();
         GetParam().answer(*box);
     });
-    EXPECT_EQ(TGeral::Pergunta(QStringLiteral("CONFIRMA A ATUALIZAÇÃO")), GetParam().expected);
+    EXPECT_EQ(platform::TGeral::Pergunta(QStringLiteral("CONFIRMA A ATUALIZAÇÃO")),
+              GetParam().expected);
     EXPECT_EQ(shown, QStringLiteral("CONFIRMA A ATUALIZAÇÃO?"));
 }
 
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(UiTest, AvisoRemovesTheProcessingWindowBeforeTheBoxAppears) {
-    TGeral::Processando(true, QStringLiteral("Aguarde..."));
+    platform::TGeral::Processando(true, QStringLiteral("Aguarde..."));
     ASSERT_NE(TFProcessando::find(), nullptr);
     bool processingOpen = true;
     driver.onNextModal([&](QWidget&) {
@@ -163,7 +165,7 @@ TEST_F(UiTest, AvisoRemovesTheProcessingWindowBeforeTheBoxAppears) {
         for (const QWidget* window : QApplication::topLevelWidgets())
             processingOpen |= window->objectName() == u"FProcessando";
     });
-    TGeral::Aviso(QStringLiteral("PEDIDOS IMPORTADOS COM SUCESSO!"));
+    platform::TGeral::Aviso(QStringLiteral("PEDIDOS IMPORTADOS COM SUCESSO!"));
     EXPECT_TRUE(driver.acted());
     EXPECT_FALSE(processingOpen);
     EXPECT_FALSE(qt.processingVisible());
@@ -172,7 +174,7 @@ TEST_F(UiTest, AvisoRemovesTheProcessingWindowBeforeTheBoxAppears) {
 TEST_F(UiTest, AShortMessageLeavesRoomForTheWholeCaption) {
     int width = 0;
     driver.onNextModal([&](QWidget& modal) { width = modal.width(); });
-    TGeral::Aviso(u"OK."_s);
+    platform::TGeral::Aviso(u"OK."_s);
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     // The caption, the title bar's icon and three buttons of about 30 pixels.

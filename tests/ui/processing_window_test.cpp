@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_P(ProcessingLook, IsASmallFramelessOnTopPanelWithTheMessageCentred) {
-    TGeral::Processando(true, u"Aguarde..."_s);
+    platform::TGeral::Processando(true, u"Aguarde..."_s);
     TFProcessando* window = TFProcessando::find();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(qt.processingVisible());
@@ -77,9 +77,9 @@ TEST_P(ProcessingLook, IsASmallFramelessOnTopPanelWithTheMessageCentred) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutStyle, ProcessingLook, testing::Bool());
 
 TEST_F(UiTest, ShowingAgainOnlyReplacesTheText) {
-    TGeral::Processando(true, u"Aguarde..."_s);
+    platform::TGeral::Processando(true, u"Aguarde..."_s);
     const QPointer<TFProcessando> first = TFProcessando::find();
-    TGeral::Processando(true, u"Aguarde: 3/10"_s);
+    platform::TGeral::Processando(true, u"Aguarde: 3/10"_s);
     EXPECT_EQ(TFProcessando::find(), first.data());
     EXPECT_EQ(windowsNamedProcessando(), 1);
     ASSERT_FALSE(first.isNull());
@@ -87,15 +87,15 @@ TEST_F(UiTest, ShowingAgainOnlyReplacesTheText) {
 }
 
 TEST_F(UiTest, HidingDestroysTheWindowAndHidingWithoutOneDoesNothing) {
-    TGeral::Processando(true, u"Conectando..."_s);
+    platform::TGeral::Processando(true, u"Conectando..."_s);
     const QPointer<TFProcessando> window = TFProcessando::find();
     ASSERT_FALSE(window.isNull());
-    TGeral::Processando(false);
+    platform::TGeral::Processando(false);
     EXPECT_TRUE(window.isNull());
     EXPECT_FALSE(qt.processingVisible());
 
     const qsizetype before = QApplication::topLevelWidgets().size();
-    TGeral::Processando(false);
+    platform::TGeral::Processando(false);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
     EXPECT_EQ(windowsNamedProcessando(), 0);
 }

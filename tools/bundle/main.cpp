@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (pack) {
-            TGeral::EmpacotarArquivos(args.mid(3), args.at(2));
+            support::TGeral::EmpacotarArquivos(args.mid(3), args.at(2));
         } else {
             for (const QString& name : support::unpackBundle(args.at(2), args.at(3)))
                 out << name << '\n';

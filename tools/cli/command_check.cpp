@@ -24,7 +24,7 @@ namespace {
 // office's account accepted.
 bool centralAnswers(Tdm& dm, QString& error) {
     try {
-        const auto client = centralAccess(dm, dm.soapComponent()).client();
+        const auto client = centralAccess(dm, dm.soapComponent()).serviceSource();
         dm.SetSecurityHeader(*client);
         client->listarPropriedade({.propriedade = u"LISTAR_STATUS_PEDIDO"_s});
         return true;
@@ -45,11 +45,11 @@ int runCheck(Tdm& dm, const Command& command) {
     const QString versao = QString::fromUtf8(kVersao);
     const QString atualizacao = QString::fromUtf8(kAtualizacao);
     const bool online =
-        TGeral::InternetDisponivel(dm.settings().internetCheckUrl, dm.settings().caFile);
+        platform::TGeral::InternetDisponivel(dm.settings().internetCheckUrl, dm.settings().caFile);
     QString centralError;
     const bool central = centralAnswers(dm, centralError);
     const QString url =
-        TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', dm.FDCertidao()).toString();
+        db::TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', dm.FDCertidao()).toString();
     const registers::Office& office = dm.office();
 
     if (command.json) {

@@ -25,7 +25,7 @@ const QList<Column> kListingColumns =
 std::optional<int> listar(Tdm& dm, central::SoapComponent& HTTPRIO, const Command& command,
                           db::Dataset& mPedidos) {
     requests::prepararComponenteListagem(HTTPRIO);
-    const requests::ListingQuery query{dm.codigoServentia(), command.cerps.value(0), command.from,
+    const requests::ListingQuery query{dm.office().code, command.cerps.value(0), command.from,
                                        command.to};
     return requests::ListarPedidos(centralAccess(dm, HTTPRIO), query, mPedidos);
 }

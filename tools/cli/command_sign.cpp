@@ -34,8 +34,9 @@ QString certificateLine(const signing::CertificadoToken& certificado) {
 std::variant<signing::CertificadoToken, int> tokenCertificate(const Command& command,
                                                               const QString& module) {
     if (module.isEmpty()) {
-        TGeral::Aviso(u"NENHUM MÓDULO DE TOKEN (A3) ESTÁ CONFIGURADO NESTA INSTALAÇÃO: INFORME-O "
-                      u"EM [SIGNING] PKCS11_MODULE= DE sondrelia-settings.ini OU USE --pfx."_s);
+        platform::TGeral::Aviso(
+            u"NENHUM MÓDULO DE TOKEN (A3) ESTÁ CONFIGURADO NESTA INSTALAÇÃO: INFORME-O "
+            u"EM [SIGNING] PKCS11_MODULE= DE sondrelia-settings.ini OU USE --pfx."_s);
         return kFailed;
     }
     QList<signing::CertificadoToken> found;
@@ -55,7 +56,7 @@ std::variant<signing::CertificadoToken, int> tokenCertificate(const Command& com
     if (found.size() == 1)
         return found.first();
     if (found.isEmpty() && command.certificateId.isEmpty()) {
-        TGeral::Aviso(u"NENHUM CERTIFICADO DE ASSINATURA FOI ENCONTRADO NO TOKEN."_s);
+        platform::TGeral::Aviso(u"NENHUM CERTIFICADO DE ASSINATURA FOI ENCONTRADO NO TOKEN."_s);
         return kFailed;
     }
     printMessage(
@@ -123,7 +124,7 @@ std::optional<int> prepareSigning(Command& command, const QString& pkcs11Module)
     try {
         pin = readCertificatePin(command.pinFile);
     } catch (const PasswordError& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return kFailed;
     }
     // Opened only when the pass has pairs to sign, as the window asks only then.
@@ -146,7 +147,7 @@ int runSign(Tdm& dm, const Command& command) {
     try {
         signing::criarPastas(pastas);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
     }
     const signing::Periodo periodo{command.from, command.to};
     signing::ListasAssinatura listas;

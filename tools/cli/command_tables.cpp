@@ -23,7 +23,7 @@ int runTablesRefresh(Tdm& dm, const Command& command) {
                                   [&refreshed](const QString& table) { refreshed << table; });
     } catch (const std::exception& e) {
         // The program's general error report shows the error's own text.
-        TGeral::Aviso(platform::errorText(e));
+        platform::TGeral::Aviso(platform::errorText(e));
         complete = false;
     }
     if (command.json)

@@ -37,7 +37,7 @@ public:
         }
         try {
             if (!loginAccepted(dm, command_.user, password_)) {
-                TGeral::Aviso(u"SENHA INVÁLIDA!"_s);
+                platform::TGeral::Aviso(u"SENHA INVÁLIDA!"_s);
                 return;
             }
         } catch (const std::exception& e) {
@@ -65,7 +65,7 @@ public:
         versionFound = dm.vVersaoAtual();
         if (command_.name == u"migrate"_s)
             return true;
-        TGeral::Aviso(
+        platform::TGeral::Aviso(
             u"O BANCO DE DADOS SONDRELIA (%1:%2) ESTÁ NA VERSÃO %3 E ESTA VERSÃO DO "
             u"SISTEMA PRECISA DA VERSÃO %4.\r\rNADA FOI ALTERADO. RODE sondrelia-cli "
             u"migrate"_s.arg(dm.FDCertidao().params().server, dm.FDCertidao().params().database)
@@ -153,7 +153,7 @@ int run(const QStringList& arguments) {
         try {
             password = readPassword(command.passwordFile);
         } catch (const PasswordError& e) {
-            TGeral::Aviso(e.text());
+            platform::TGeral::Aviso(e.text());
             return kFailed;
         }
     }

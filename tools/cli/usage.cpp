@@ -125,7 +125,7 @@ const Help kHelps[] = {
 };
 
 QString sentStatus(const QString& typed) {
-    const QString upper = TGeral::Maiusculas(typed.trimmed());
+    const QString upper = platform::TGeral::Maiusculas(typed.trimmed());
     for (const auto& entrada : requests::entradasMudarStatus()) {
         if (upper == entrada.status || upper == entrada.caption)
             return entrada.status.toString();
@@ -135,7 +135,7 @@ QString sentStatus(const QString& typed) {
 }
 
 std::optional<bool> yesOrNo(const QString& typed) {
-    const QString word = TGeral::Maiusculas(typed.trimmed());
+    const QString word = platform::TGeral::Maiusculas(typed.trimmed());
     if (word == u"SIM"_s || word == u"S"_s || word == u"YES"_s || word == u"Y"_s)
         return true;
     if (word == u"NÃO"_s || word == u"NAO"_s || word == u"N"_s || word == u"NO"_s)

@@ -43,7 +43,7 @@ void pathCase(QLineEdit* edit) {
         return;
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const int cursor = edit->cursorPosition();
-        edit->setText(TGeral::Maiusculas(text));
+        edit->setText(platform::TGeral::Maiusculas(text));
         edit->setCursorPosition(cursor);
     });
 }
@@ -54,7 +54,7 @@ QVariant typedAmount(const QLineEdit* edit) {
         return {};
     if (const auto value = platform::readAmount(text))
         return *value;
-    return TGeral::TextoParaNumero(text);
+    return platform::TGeral::TextoParaNumero(text);
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void TFParametros::CarregarPedidos() {
             cbNatureza->addItem(tipos.value(1).toString(), tipos.value(0));
         read.commit();
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
     }
     cbNatureza->setCurrentIndex(-1);
     // The request types come with the reference tables: an empty list says where to fetch them.
@@ -264,7 +264,7 @@ void TFParametros::salvar() {
                                      edDiretorio->text()});
         input_.recarregar();
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return;
     }
     accept();
@@ -282,7 +282,7 @@ void TFParametros::escolherNatureza(int index) {
         eTabCustas_ = std::move(row);
     } catch (const platform::Error& e) {
         eTabCustas_.reset();
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
     }
     mostrarCustas();
     habilitarCustas();
@@ -307,7 +307,7 @@ bool TFParametros::gravarCustas() {
         lerCustas();
         registers::GravarTabelaCustas(input_.local, *eTabCustas_);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return false;
     }
     mostrarCustas();
@@ -318,7 +318,7 @@ void TFParametros::calcular() {
     try {
         lerCustas();
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return;
     }
     registers::CalcularCustas(*eTabCustas_, platform::now().date(), aliquotaIss());
@@ -329,7 +329,7 @@ void TFParametros::somar() {
     try {
         lerCustas();
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return;
     }
     registers::SomarCustas(*eTabCustas_);

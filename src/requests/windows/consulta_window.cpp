@@ -260,8 +260,8 @@ void TFConsulta::exigencias() {
         return;
     // The window does not open when the order's requirements cannot be read.
     platform::guarded(kLeituraExigencias, [&] {
-        TGeral::AbrirForm<TFExigencias>(input_.exigencias,
-                                        eConsulta.field(u"ID_CERP"_s).toString());
+        ui::TGeral::AbrirForm<TFExigencias>(input_.exigencias,
+                                            eConsulta.field(u"ID_CERP"_s).toString());
     });
 }
 
@@ -276,7 +276,7 @@ void TFConsulta::abrirDetalhes() {
     platform::guarded({}, [&] {
         const db::Dataset ePedidos =
             requests::LerPedido(input_.local, eConsulta.field(u"ID_CERP"_s).toString());
-        TGeral::AbrirForm<TFDetalhes>(ePedidos);
+        ui::TGeral::AbrirForm<TFDetalhes>(ePedidos);
     });
 }
 

@@ -37,14 +37,14 @@ QList<ui::GridColumn> gridColumns() {
 }
 
 QString urlWsdl(db::Connection& local) {
-    return TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', local).toString();
+    return db::TGeral::LerValor(u"PARAMETROS"_s, u"URLWSDL"_s, u'S', local).toString();
 }
 
 } // namespace
 
 TFPedidos::TFPedidos(requests::PedidosInput input, QWidget* parent)
     : ui::OrderListWindow(u"FPedidos"_s, parent), input_(std::move(input)) {
-    setWindowTitle(u"PEDIDOS - Serventia: "_s + input_.servico + u" - URL: "_s +
+    setWindowTitle(u"PEDIDOS - Serventia: "_s + input_.officeCode + u" - URL: "_s +
                    urlWsdl(input_.local));
 
     requests::prepararComponenteListagem(HTTPRIO);
@@ -80,7 +80,7 @@ QWidget* TFPedidos::buildTopBar() {
 }
 
 void TFPedidos::consultar() {
-    const requests::ListingQuery query{input_.servico, edPesquisa->text(), pkData1->date(),
+    const requests::ListingQuery query{input_.officeCode, edPesquisa->text(), pkData1->date(),
                                        pkData2->date()};
     std::optional<int> shown;
     {
@@ -110,7 +110,7 @@ void TFPedidos::importar() {
 void TFPedidos::abrirDetalhes() {
     if (mPedidos.eof())
         return;
-    TGeral::AbrirForm<TFDetalhes>(mPedidos);
+    ui::TGeral::AbrirForm<TFDetalhes>(mPedidos);
 }
 
 void TFPedidos::done(int result) {

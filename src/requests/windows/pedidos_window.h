@@ -19,7 +19,7 @@ struct PedidosInput {
     db::Connection& local;                  // FDCertidao: the service description's address
     central::CentralSettings settings;      // where the central is
     const central::CentralAccount& account; // the office's account at the central
-    QString servico;                        // the office's code at the central
+    QString officeCode;                     // the office's code at the central
     QString usuario;                        // the logged-in user, under whom grid widths are kept
     // "Importar": every order the list shows, the statuses told through the given component;
     // true when the whole run succeeded.

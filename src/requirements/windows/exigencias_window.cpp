@@ -198,8 +198,8 @@ void TFExigencias::mostrarMensagens(bool ultima) {
 
 void TFExigencias::incluir() {
     hide();
-    TGeral::AbrirForm<TFCadastrarExigencia>(contexto_, idCerp_,
-                                            [this] { recarregarExigencias(true); });
+    ui::TGeral::AbrirForm<TFCadastrarExigencia>(contexto_, idCerp_,
+                                                [this] { recarregarExigencias(true); });
     show();
 }
 
@@ -218,9 +218,9 @@ void TFExigencias::sincronizar() {
 
 void TFExigencias::responder() {
     if (eExigencias_.eof()) {
-        TGeral::Aviso(u"NENHUMA EXIGÊNCIA ENCONTRADA!"_s);
+        platform::TGeral::Aviso(u"NENHUMA EXIGÊNCIA ENCONTRADA!"_s);
         return;
     }
-    TGeral::AbrirForm<TFResponderMensagem>(contexto_, idCerp_, eExigencias_,
-                                           [this] { recarregarMensagens(true); });
+    ui::TGeral::AbrirForm<TFResponderMensagem>(contexto_, idCerp_, eExigencias_,
+                                               [this] { recarregarMensagens(true); });
 }

@@ -87,7 +87,7 @@ TFAssinatura::TFAssinatura(signing::PastasAssinatura pastas, signing::EscolhaCer
     try {
         signing::criarPastas(pastas_);
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
     }
     SbConsultar->click();
 }

@@ -90,7 +90,7 @@ void TFCertificado::escolherArquivo() {
         this, u"CERTIFICADO A1"_s, {}, u"Certificados A1 (*.pfx *.p12);;Todos os arquivos (*)"_s);
     if (path.isEmpty())
         return;
-    const QString password = TGeral::EntradaSenha(u"CERTIFICADO"_s, u"SENHA"_s);
+    const QString password = platform::TGeral::EntradaSenha(u"CERTIFICADO"_s, u"SENHA"_s);
     if (!password.isEmpty())
         abrirArquivo(path, password);
 }
@@ -102,7 +102,7 @@ bool TFCertificado::abrirArquivo(const QString& path, const QString& password) {
         arquivos_.insert_or_assign(row, std::move(key));
         return true;
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
         return false;
     }
 }
@@ -118,7 +118,7 @@ void TFCertificado::confirmar() {
             arquivos_.erase(file);
         } else if (row < token_.size()) {
             signing::checkValidity(token_.at(row).info, platform::now());
-            const QString pin = TGeral::EntradaSenha(u"TOKEN"_s, u"PIN"_s);
+            const QString pin = platform::TGeral::EntradaSenha(u"TOKEN"_s, u"PIN"_s);
             if (pin.isEmpty())
                 return;
             signing::SigningKey key =
@@ -130,6 +130,6 @@ void TFCertificado::confirmar() {
         }
         accept();
     } catch (const platform::Error& e) {
-        TGeral::Aviso(e.text());
+        platform::TGeral::Aviso(e.text());
     }
 }

@@ -72,7 +72,7 @@ void TFAtualizarSistema::reject() {
 }
 
 void TFAtualizarSistema::T2Timer() {
-    TGeral::ProcessarMensagens();
+    platform::TGeral::ProcessarMensagens();
     if (lbAguarde->text() == kAguarde)
         lbAguarde->setText(kAguarde + u'.');
     else if (lbAguarde->text() == kAguarde + u'.')
@@ -98,7 +98,7 @@ void TFAtualizarSistema::T1Timer() {
                 const int antes = PB->value();
                 PB->setValue(barra(recebidos));
                 if (PB->value() * 100LL / PB->maximum() != antes * 100LL / PB->maximum())
-                    TGeral::ProcessarMensagens();
+                    platform::TGeral::ProcessarMensagens();
             });
         if (!baixado) {
             falhou_ = true;
@@ -120,12 +120,12 @@ namespace support {
 
 bool AtualizarSistema(EstadoAtualizacao& estado, const platform::UpdateServer& servidor,
                       const Versao& emUso) {
-    const QString pasta = TGeral::DiretorioExe();
-    if (!prepararAtualizacao(estado, pasta, TGeral::NomeExecutavel(), servidor.folder))
+    const QString pasta = platform::TGeral::DiretorioExe();
+    if (!prepararAtualizacao(estado, pasta, platform::TGeral::NomeExecutavel(), servidor.folder))
         return false;
     TFAtualizarSistema janela(estado, servidor, emUso, pasta);
     if (janela.aceita())
-        TGeral::MostrarModal(janela);
+        ui::TGeral::MostrarModal(janela);
     return estado.vAtualizar && estado.vDownload;
 }
 

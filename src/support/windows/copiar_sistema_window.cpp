@@ -101,6 +101,6 @@ void TFCopiarSistema::upx() {
 
 void CopiarUpx(const platform::InstallationSettings& settings, const QString& pUF,
                const QString& pSistema, const QString& pVersao, const QString& pAtualizacao) {
-    TGeral::AbrirForm<TFCopiarSistema>(settings, pUF, pSistema, pVersao, pAtualizacao,
-                                       QCoreApplication::applicationFilePath());
+    ui::TGeral::AbrirForm<TFCopiarSistema>(settings, pUF, pSistema, pVersao, pAtualizacao,
+                                           QCoreApplication::applicationFilePath());
 }

@@ -40,7 +40,7 @@ void TFEnviarBD::EnviarBanco() {
 
 void TFEnviarBD::setCaption(const QString& caption) {
     setWindowTitle(caption);
-    TGeral::ProcessarMensagens();
+    platform::TGeral::ProcessarMensagens();
 }
 
 void TFEnviarBD::setGaugeMaximum(qint64 maximum) {
@@ -50,14 +50,14 @@ void TFEnviarBD::setGaugeMaximum(qint64 maximum) {
 
 void TFEnviarBD::setGaugeProgress(qint64 progress) {
     Gauge->setValue(static_cast<int>(std::min<qint64>(progress / scale_, Gauge->maximum())));
-    TGeral::ProcessarMensagens();
+    platform::TGeral::ProcessarMensagens();
 }
 
-namespace TGeral {
+namespace support::TGeral {
 
 void EnviarBancoDados(const support::UploadValues& values,
                       const platform::InstallationSettings& settings) {
-    AbrirForm<TFEnviarBD>(values, settings);
+    ui::TGeral::AbrirForm<TFEnviarBD>(values, settings);
 }
 
-} // namespace TGeral
+} // namespace support::TGeral

@@ -38,10 +38,10 @@ private:
     qint64 scale_ = 1;
 };
 
-namespace TGeral {
+namespace support::TGeral {
 
 // Creates the upload window with the five values, shows it modally and releases it.
 void EnviarBancoDados(const support::UploadValues& values,
                       const platform::InstallationSettings& settings);
 
-} // namespace TGeral
+} // namespace support::TGeral

@@ -92,7 +92,7 @@ TEST_F(ImportEndToEnd, ListedOrdersBecomeActsAndAreMarkedAtTheCentralAndLocally)
         EXPECT_EQ(window.focusWidget(), window.pkData1);
 
         // The status calls went through the listing window's own component.
-        QFile sent(QDir(TGeral::DiretorioExe()).filePath(u"EnviarRequest.txt"_s));
+        QFile sent(QDir(platform::TGeral::DiretorioExe()).filePath(u"EnviarRequest.txt"_s));
         ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
         const QByteArray last = sent.readAll();
         EXPECT_TRUE(last.contains("marcarStatus")) << last.constData();

@@ -127,7 +127,7 @@ TEST_F(ListingWindow, ConsultarFillsTheGridAndTheCount) {
         EXPECT_EQ(window.mPedidos.rowCount(), 2);
 
         // The listing window's own rewrite went out, and its copy keeps no password.
-        QFile sent(QDir(TGeral::DiretorioExe()).filePath(u"EnviarRequest.txt"_s));
+        QFile sent(QDir(platform::TGeral::DiretorioExe()).filePath(u"EnviarRequest.txt"_s));
         ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
         const QByteArray text = sent.readAll();
         EXPECT_TRUE(text.contains("xmlns:tem=")) << text.constData();

@@ -23,9 +23,9 @@ TEST(Termination, EndsEveryOpenWindowAndOpensNoOther) {
     QTimer inner;
     inner.setSingleShot(true);
     QObject::connect(&inner, &QTimer::timeout, [&] {
-        TGeral::AbrirForm<QDialog>();
+        ui::TGeral::AbrirForm<QDialog>();
         closed.push_back("inner");
-        TGeral::AbrirForm<QDialog>(); // what the unwinding code opens next
+        ui::TGeral::AbrirForm<QDialog>(); // what the unwinding code opens next
         closed.push_back("after");
     });
     // The signal once the inner window is on screen.
@@ -39,7 +39,7 @@ TEST(Termination, EndsEveryOpenWindowAndOpensNoOther) {
     });
     inner.start(0);
     signal.start(5);
-    TGeral::AbrirForm<QDialog>();
+    ui::TGeral::AbrirForm<QDialog>();
     closed.push_back("outer");
     EXPECT_EQ(closed, (std::vector<const char*>{"inner", "after", "outer"}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

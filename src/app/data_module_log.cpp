@@ -5,7 +5,3 @@ void Tdm::GerarLog(const QString& Tela, const QDate& Data, const QTime& Hora,
                    const QString& Descricao, const QString& Usuario, const QString& Maquina) {
     requests::GerarLog(FDCertidao_, Tela, Data, Hora, Descricao, Usuario, Maquina);
 }
-
-QString Tdm::codigoServentia() const {
-    return office_.code;
-}
