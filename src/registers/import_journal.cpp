@@ -43,9 +43,10 @@ void RegistrarNoDiario(db::Connection& local, const db::Dataset& mPedidos, const
         record.execute();
         ++recorded;
     }
-    numeros.reserve(diario, recorded);
+    const qint64 last = recorded > 0 ? OrderNumbers::draw(diario, recorded) : 0;
     diario.commit();
-    numeros.committed();
+    if (recorded > 0)
+        numeros.add(last, recorded);
 }
 
 void FecharNoDiario(db::Connection& local, const QStringList& idCerps) {

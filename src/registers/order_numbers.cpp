@@ -19,27 +19,17 @@ qint64 OrderNumbers::draw(db::Transaction& transaction, int count) {
         .toLongLong();
 }
 
-void OrderNumbers::reserve(db::Transaction& transaction, int count) {
-    if (count <= 0)
-        return;
-    pendingLast_ = draw(transaction, count);
-    pendingFirst_ = pendingLast_ - count + 1;
-}
-
-void OrderNumbers::committed() {
-    if (pendingLast_ < pendingFirst_)
-        return;
-    next_ = pendingFirst_;
-    last_ = pendingLast_;
-    pendingLast_ = pendingFirst_ - 1;
+void OrderNumbers::add(qint64 last, int count) {
+    next_ = last - count + 1;
+    last_ = last;
 }
 
 int OrderNumbers::next() {
     if (next_ > last_) {
         db::Transaction own(local_);
-        reserve(own, kBlock);
+        const qint64 last = draw(own, kBlock);
         own.commit();
-        committed();
+        add(last, kBlock);
     }
     return static_cast<int>(next_++);
 }

@@ -13,22 +13,19 @@ class OrderNumbers {
 public:
     explicit OrderNumbers(db::Connection& local) : local_(local) {}
 
-    // Draws `count` numbers within `transaction`; they are handed out once it commits.
-    void reserve(db::Transaction& transaction, int count);
-    // Marks the numbers drawn in the transaction just committed as safe to hand out.
-    void committed();
+    // Draws `count` numbers within `transaction` and gives the last of them; the caller hands
+    // them to add() once that transaction has committed.
+    static qint64 draw(db::Transaction& transaction, int count);
+    // The `count` numbers ending at `last` are the next ones handed out.
+    void add(qint64 last, int count);
 
     // The next number; with none left a block is drawn and committed on its own.
     int next();
 
 private:
-    qint64 draw(db::Transaction& transaction, int count);
-
     db::Connection& local_;
     qint64 next_ = 0;
     qint64 last_ = -1;
-    qint64 pendingFirst_ = 0;
-    qint64 pendingLast_ = -1;
 };
 
 } // namespace registers

@@ -38,8 +38,6 @@ struct MessageRow {
 
 void write(db::StatementBatch& batch, const RequirementRow& row, const QString& idCerp);
 
-// A text too long to travel inside a block is written on its own, as a blob, after what the batch
-// gathered before it.
-void write(db::StatementBatch& batch, db::PreparedStatements& statements, const MessageRow& row);
+void write(db::StatementBatch& batch, const MessageRow& row);
 
 } // namespace requirements

@@ -33,37 +33,22 @@ Row& rowOf(std::vector<Row>& rows, QHash<QString, std::size_t>& byKey, const QSt
 SincronizacaoExigencias::SincronizacaoExigencias(db::Transaction& local, central::IService& service,
                                                  const central::CentralAccount& account,
                                                  QString officeCode)
-    : local_(local), service_(service), account_(account), officeCode_(std::move(officeCode)),
-      sExigencias_(local, u"SELECT ID_EXIGENCIA, ID_EXI_KELVO FROM EXIGENCIAS "
-                          "WHERE ID_CERP=:ID_CERP"_s),
-      escritas_(local) {}
+    : service_(service), account_(account), officeCode_(std::move(officeCode)), statements_(local) {
+}
 
 QHash<int, QVariant> SincronizacaoExigencias::exigenciasGravadas(const QString& pIdCerp) {
     QHash<int, QVariant> gravadas;
-    sExigencias_.bind(u"ID_CERP"_s, pIdCerp).execute();
+    db::Statement& select =
+        statements_(u"SELECT ID_EXIGENCIA, ID_EXI_KELVO FROM EXIGENCIAS WHERE ID_CERP=:ID_CERP"_s);
+    select.bind(u"ID_CERP"_s, pIdCerp).execute();
     // Without a unique pair, the first row found is the one kept in step.
-    while (sExigencias_.next()) {
-        const int idExigencia = sExigencias_.value(0).toInt();
+    while (select.next()) {
+        const int idExigencia = select.value(0).toInt();
         if (!gravadas.contains(idExigencia))
-            gravadas.insert(idExigencia, sExigencias_.value(1));
+            gravadas.insert(idExigencia, select.value(1));
     }
-    sExigencias_.close();
+    select.close();
     return gravadas;
-}
-
-db::Statement& SincronizacaoExigencias::mensagensDe(qsizetype count) {
-    auto found = eMensagens_.find(count);
-    if (found == eMensagens_.end()) {
-        QStringList parameters;
-        for (qsizetype i = 0; i < count; ++i)
-            parameters << u":E%1"_s.arg(i);
-        found = eMensagens_
-                    .try_emplace(count, local_,
-                                 u"SELECT ID_EXIGENCIA, CHAVE, ID_MENSAGEM FROM MENSAGENS "
-                                 "WHERE ID_EXIGENCIA IN (%1)"_s.arg(parameters.join(u", "_s)))
-                    .first;
-    }
-    return found->second;
 }
 
 QHash<QString, QVariant>
@@ -71,7 +56,12 @@ SincronizacaoExigencias::mensagensGravadas(const QList<int>& idExigencias) {
     QHash<QString, QVariant> gravadas; // by requirement and key
     for (qsizetype from = 0; from < idExigencias.size(); from += kLookupWidth) {
         const QList<int> part = idExigencias.mid(from, kLookupWidth);
-        db::Statement& select = mensagensDe(part.size());
+        QStringList parameters;
+        for (qsizetype i = 0; i < part.size(); ++i)
+            parameters << u":E%1"_s.arg(i);
+        db::Statement& select =
+            statements_(u"SELECT ID_EXIGENCIA, CHAVE, ID_MENSAGEM FROM MENSAGENS "
+                        "WHERE ID_EXIGENCIA IN (%1)"_s.arg(parameters.join(u", "_s)));
         for (qsizetype i = 0; i < part.size(); ++i)
             select.bind(u"E%1"_s.arg(i), part[i]);
         select.execute();
@@ -145,11 +135,11 @@ void SincronizacaoExigencias::SincronizarExigencias(const QString& pIdCerp) {
         }
     }
 
-    db::StatementBatch lote(escritas_);
+    db::StatementBatch lote(statements_);
     for (const RequirementRow& linha : linhas)
         write(lote, linha, pIdCerp);
     for (const MessageRow& mensagem : mensagens)
-        write(lote, escritas_, mensagem);
+        write(lote, mensagem);
     lote.flush();
 }
 

@@ -12,8 +12,6 @@
 #include <QList>
 #include <QString>
 
-#include <map>
-
 namespace requirements {
 
 // One run over many orders (the consultation's synchronisation) prepares its statements once.
@@ -35,17 +33,12 @@ private:
     QHash<int, QVariant> exigenciasGravadas(const QString& pIdCerp);
     // The first ID_MENSAGEM of each key the requirements' messages hold.
     QHash<QString, QVariant> mensagensGravadas(const QList<int>& idExigencias);
-    db::Statement& mensagensDe(qsizetype count);
 
-    db::Transaction& local_;
     central::IService& service_;
     const central::CentralAccount& account_;
     QString officeCode_;
-    db::Statement sExigencias_;
-    // The blocks that write an order's rows, and the messages too long for them.
-    db::PreparedStatements escritas_;
-    // The known messages of n requirements, by n.
-    std::map<qsizetype, db::Statement> eMensagens_;
+    // The lookups and the blocks that write an order's rows, each prepared once.
+    db::PreparedStatements statements_;
 };
 
 // The same for one order.

@@ -189,6 +189,18 @@ TEST_F(SynchronisationTest, AKeyRepeatedInOneAnswerIsOneRowWithTheFirstOrderAndT
     EXPECT_EQ(rows.value(1, u"DS_MENSAGEM"_s).toString(), u"OUTRA"_s);
 }
 
+TEST_F(SynchronisationTest, AMessageLongerThanAVarcharIsStoredWhole) {
+    const QString longo = QString(40000, u'Ç');
+    iniciar(semente({exigencia(57, 1)},
+                    {mensagem(1, u"05/01/2017 14:35:20"_s, longo, u"JOÃO"_s),
+                     mensagem(1, u"05/01/2017 14:40:00"_s, u"CURTA"_s, u"JOÃO"_s)}));
+    sincronizar();
+    const db::Dataset rows = tabela(u"SELECT * FROM MENSAGENS ORDER BY ORDEM"_s);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, u"DS_MENSAGEM"_s).toString(), longo);
+    EXPECT_EQ(rows.value(1, u"DS_MENSAGEM"_s).toString(), u"CURTA"_s);
+}
+
 TEST_F(SynchronisationTest, AStoredMessageTakesTheCentralsNewTextUnderItsOwnRow) {
     iniciar(semente({exigencia(57, 1), exigencia(58, 2)},
                     {mensagem(1, u"05/01/2017 14:35:20"_s, u"ANTES"_s, u"JOÃO"_s),
